@@ -1,0 +1,6 @@
+// Datasets whose designed texts start-up saves.
+#include "tdm.h"
+
+void TDM::createStartupDatasets()
+{
+}

@@ -1,0 +1,155 @@
+#include "testdb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList names(TestDb &db, const QString &sql)
+{
+    QStringList out;
+    db.dm().CustRTr->commitIfActive();
+    Dataset *q = db.dm().CustRQuery;
+    q->setSelectSql(sql);
+    q->open();
+    q->fetchAll();
+    for (int r = 0; r < q->rowCount(); ++r) { out << q->value(r, 0).toString().trimmed(); }
+    q->close();
+    return out;
+}
+
+} // namespace
+
+TEST(Schema, HoldsEveryTableColumnGeneratorAndProcedure)
+{
+    TestDb db;
+    const QStringList columns = names(db, "select trim(rdb$relation_name) || '.' || trim(rdb$field_name) from rdb$relation_fields "
+                                          "where rdb$system_flag = 0");
+    for (const char *c : {"WORKERS.PASSP_ORG_COD", "WORKERS.WSTATUS_DT", "WORKERS.DEPARTMENT_ID", "CLIETNS.MAP_IMG",
+                          "ORDER_POINTS.ODR_ID", "ORDERS.IS_CLOSED", "WORKER_JOBS.UNIFORM", "CLIENT_TAXES.IS_COMMON",
+                          "ORDER_POINTS_REPORTS.CLIENT_DEP_ID", "SYSTEM_PARAMS.VALUE", "USERS.ISADMIN", "CATALOG.EDITABLECAT",
+                          "SPECS.EMPL_TAX_DEF", "DOCUMENTS.DOCNAME", "WORKER_COMMENTS.IS_ACTUAL", "CLIENT_DEPS.IS_OLD"}) {
+        EXPECT_TRUE(columns.contains(QLatin1String(c))) << c;
+    }
+    const QStringList gens = names(db, "select rdb$generator_name from rdb$generators where rdb$system_flag = 0");
+    EXPECT_EQ(gens.size(), 16);
+    EXPECT_TRUE(gens.contains("GEN_USESR_ID"));
+    const QStringList procs = names(db, "select rdb$procedure_name from rdb$procedures");
+    for (const char *p : {"GETUCHNUM", "GETWORKEDHOURS", "GET_DEFJOB_STAVKA", "GET_ORD_FILLSTATE", "GET_CLIENT_BYORD",
+                          "GET_CLIENT_BYPOINT", "GETNAMEFROMCAT", "CHECK_ORD_CLOSED", "GET_ORDER_COUNTS",
+                          "CHECK_WORKER_BYSPEC", "CHECK_WORKER_BYCLIENT", "SET_TAXES_TO_ORDER"}) {
+        EXPECT_TRUE(procs.contains(QLatin1String(p))) << p;
+    }
+    const QStringList idx = names(db, "select rdb$index_name from rdb$indices where rdb$system_flag = 0");
+    for (const char *i : {"ORDERS_IDX1", "ORDERS_IDX2", "WORKER_JOBS_IDX1"}) { EXPECT_TRUE(idx.contains(QLatin1String(i))) << i; }
+    EXPECT_EQ(db.dm().GetSysParam("db_ver"), "7");
+}
+
+TEST(Schema, KeysDefaultsAndStamps)
+{
+    TestDb db;
+    // A catalog entry of category 400 gets a key above 4000 that collides with nothing.
+    db.exec("insert into CATALOG (CATNUM, NAME) values (400, 'Тест')");
+    db.exec("insert into CATALOG (CATNUM, NAME) values (400, 'Тест 2')");
+    EXPECT_GT(db.scalar("select min(ID) from CATALOG where NAME starting 'Тест'").toLongLong(), 4000);
+    EXPECT_EQ(db.scalar("select count(*) from CATALOG group by ID having count(*) > 1").toLongLong(), 0);
+    // Category listings never include the heading row N*10.
+    EXPECT_EQ(db.scalar("select count(*) from catalog where catalog.catnum = 400 and catalog.id > catalog.catnum*10 and id <= 4000").toLongLong(), 0);
+
+    db.exec("insert into WORKERS (FIO, FIO_SHORT) values ('Иванов Иван', 'Иванов И.')");
+    db.exec("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Ромашка', 'Ромашка')");
+    EXPECT_EQ(db.scalar("select ISOLD from WORKERS").toLongLong(), 0);
+    EXPECT_EQ(db.scalar("select ISOLD from CLIETNS").toLongLong(), 0);
+    db.exec("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values ((select ID from CLIETNS), current_date)");
+    const QList<QVariant> o = db.dm().readRow("select ID, CREATDATETIME, UPDATE_DATETIME from ORDERS");
+    EXPECT_GT(o.at(0).toLongLong(), 0);
+    EXPECT_TRUE(o.at(1).toDateTime().isValid());
+    EXPECT_TRUE(o.at(2).toDateTime().isValid());
+    // Required columns are refused when missing.
+    EXPECT_THROW(db.exec("insert into WORKERS (FIO) values ('x')"), DbError);
+    EXPECT_THROW(db.exec("insert into ORDER_POINTS (ODR_ID, SPEC_ID, STARTTIME, ENDTIME, PLANWORKERSNUM) "
+                         "values ((select ID from ORDERS), null, '09:00', '14:00', 1)"), DbError);
+}
+
+TEST(Schema, RussianCollationAndCaseFreeSearch)
+{
+    TestDb db;
+    for (const char *n : {"Ёлкин", "абрамов", "Жуков", "Ежов"}) {
+        db.exec(QStringLiteral("insert into WORKERS (FIO, FIO_SHORT) values ('x', '%1')").arg(QString::fromUtf8(n)));
+    }
+    EXPECT_EQ(names(db, "select FIO_SHORT from WORKERS order by FIO_SHORT"),
+              (QStringList{"абрамов", "Ежов", "Ёлкин", "Жуков"}));
+    EXPECT_EQ(names(db, "select FIO_SHORT from WORKERS where upper(FIO_SHORT) starting 'ЁЛ'"), QStringList{"Ёлкин"});
+    EXPECT_EQ(names(db, "select FIO_SHORT from WORKERS where upper(FIO_SHORT) starting upper('АБР')"), QStringList{"абрамов"});
+}
+
+namespace {
+
+struct Agency
+{
+    qint64 client, spec, order, point, worker;
+};
+
+Agency makeAgency(TestDb &db)
+{
+    Agency a{};
+    db.exec("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Ромашка', 'Ромашка')");
+    a.client = db.scalar("select max(ID) from CLIETNS").toLongLong();
+    db.exec("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Грузчик', 150)");
+    a.spec = db.scalar("select max(ID) from SPECS").toLongLong();
+    db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, current_date)").arg(a.client));
+    a.order = db.scalar("select max(ID) from ORDERS").toLongLong();
+    db.exec(QStringLiteral("insert into ORDER_POINTS (ODR_ID, SPEC_ID, STARTTIME, ENDTIME, PLANWORKERSNUM) values (%1, %2, '09:00', '14:00', 2)")
+                .arg(a.order).arg(a.spec));
+    a.point = db.scalar("select max(ID) from ORDER_POINTS").toLongLong();
+    db.exec("insert into WORKERS (FIO, FIO_SHORT, HAVELKM) values ('Петров Пётр', 'Петров П.', null)");
+    a.worker = db.scalar("select max(ID) from WORKERS").toLongLong();
+    return a;
+}
+
+} // namespace
+
+TEST(Schema, ServerProcedures)
+{
+    TestDb db;
+    const Agency a = makeAgency(db);
+    auto stavka = [&](const char *hours, const char *prev) {
+        return db.dm().GetJobDefStavka(a.point, a.spec, *Money::parse(hours), a.worker, *Money::parse(prev));
+    };
+    // Without rate lines: the specialty's default rate times the hours.
+    EXPECT_EQ(stavka("5", "0").toSqlText(), "750");
+    // A default line of the client wins over the specialty.
+    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA) "
+                           "values (%1, 1, %2, 0, 0, 0, 200)").arg(a.client).arg(a.spec));
+    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA) "
+                           "values (%1, 1, %2, 0, 100, 0, 250)").arg(a.client).arg(a.spec));
+    EXPECT_EQ(stavka("7.5", "0").toSqlText(), "1500");
+    EXPECT_EQ(stavka("2", "100").toSqlText(), "500"); // inclusive lower bound, 0 = no upper bound
+    // Copying to the order twice adds each line once; then the order's own lines count.
+    db.exec(QStringLiteral("execute procedure SET_TAXES_TO_ORDER(%1, %2)").arg(a.client).arg(a.order));
+    db.exec(QStringLiteral("execute procedure SET_TAXES_TO_ORDER(%1, %2)").arg(a.client).arg(a.order));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIENT_TAXES where ORDER_ID = %1 and IS_COMMON = 0").arg(a.order)).toLongLong(), 2);
+    db.exec(QStringLiteral("update CLIENT_TAXES set STAVKA = 300 where ORDER_ID = %1 and HOURS_OT = 0").arg(a.order));
+    EXPECT_EQ(stavka("1", "10").toSqlText(), "300");
+    EXPECT_EQ(stavka("0", "10").raw(), 0);
+
+    // Duplicates of either kind are refused with a message naming UNIQUE.
+    for (const QString &dup : {QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA) values (%1, 1, %2, 0, 0, 0, 1)"),
+                               QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, ORDER_ID, IS_COMMON, SPEC_ID, HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA) values (%1, %3, 0, %2, 0, 0, 0, 1)")}) {
+        try {
+            db.exec(dup.arg(a.client).arg(a.spec).arg(a.order));
+            ADD_FAILURE() << "duplicate accepted";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains("UNIQUE")) << e.message().toStdString();
+        }
+    }
+
+    EXPECT_EQ(db.scalar(QStringLiteral("select CLOSED from CHECK_ORD_CLOSED(0, %1)").arg(a.point)).toLongLong(), 0);
+    db.exec(QStringLiteral("update ORDERS set IS_CLOSED = 1 where ID = %1").arg(a.order));
+    EXPECT_EQ(db.scalar(QStringLiteral("select CLOSED from CHECK_ORD_CLOSED(0, %1)").arg(a.point)).toLongLong(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from GET_ORDER_COUNTS(987654)").toLongLong(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select NEEDED_COUNT from GET_ORDER_COUNTS(%1)").arg(a.order)).toLongLong(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select UCHNUM from GETUCHNUM(%1)").arg(a.worker)).toString(),
+              QString::number(a.worker).rightJustified(5, '0'));
+    EXPECT_EQ(db.scalar(QStringLiteral("select '(№' || (select UchNum from GetUchNum(%1)) || ')' from rdb$database").arg(a.worker)).toString(),
+              "(№" + QString::number(a.worker).rightJustified(5, '0') + ")");
+}
