@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dataset.h"
+#include "tdm.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+class QComboBox;
+
+// Fills a combo box with a choice list; each item carries its ID.
+void FillCombo(QComboBox *combo, const ChoiceList &list);
+// The ID attached to the selected item (0 without a selection).
+qint64 GetIntFromCombo(const QComboBox *combo);
+
+// A picture shown proportionally and centred, with the ID of what it shows.
+class ImageView : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ImageView(QWidget *parent = nullptr);
+    void setImage(const QPixmap &pixmap);
+    void clearImage();
+    QPixmap image() const { return m_pixmap; }
+    bool hasImage() const { return !m_pixmap.isNull(); }
+    qint64 tag = 0;
+signals:
+    void clicked();
+    void doubleClicked();
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+private:
+    void rescale();
+    QPixmap m_pixmap;
+};
+
+// Shows the JPEG of a blob column of the current row. Clears the picture
+// first; false when the column is null (the caller shows its default), true
+// whenever it holds data, readable or not (an unreadable image stays empty).
+bool LoadImageFromBlob(Dataset *qry, ImageView *image, const QString &blobField);
+
+// Writes bytes to a file in the Temps folder and opens it with the desktop's
+// open action. A missing Temps folder or a failed write is reported with
+// the standard error box and nothing is opened.
+bool OpenTempImage(const QString &path, const QByteArray &bytes);
+
+// The default pictures (256 x 256): 0 male, 1 female, 2 no document.
+QPixmap StockPicture(int index);

@@ -1,0 +1,1 @@
+// Client dialogs live in this library.

@@ -1,0 +1,5 @@
+#include "orderspage.h"
+
+OrdersPage::OrdersPage(QWidget *parent) : QWidget(parent) {}
+
+void OrdersPage::OrdersTabShow() {}

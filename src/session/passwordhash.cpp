@@ -1,0 +1,1 @@
+#include "passwordhash.h"

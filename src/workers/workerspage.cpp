@@ -1,0 +1,7 @@
+#include "workerspage.h"
+
+WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent) {}
+
+void WorkersPage::WorkersTabShow() {}
+
+void WorkersPage::WorkersTabHide() {}
