@@ -1,0 +1,1 @@
+// The sign-in window lives in this library.
