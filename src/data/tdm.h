@@ -119,6 +119,8 @@ public:
 
     // Datasets defined by the subsystems.
     void createWorkerDatasets();
+    void createWorkerSpecsDatasets();
+    void createWorkerSelectDatasets();
     void createClientDatasets();
     void createStartupDatasets();
 

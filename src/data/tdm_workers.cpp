@@ -1,7 +1,8 @@
-// Datasets of the worker register, photos and scans, specialties and comments
-// and the worker selection dialog.
+// Datasets of the worker register, photos and scans.
 #include "tdm.h"
 
 void TDM::createWorkerDatasets()
 {
+    createWorkerSpecsDatasets();
+    createWorkerSelectDatasets();
 }

@@ -1,0 +1,6 @@
+// Datasets of the worker selection dialog.
+#include "tdm.h"
+
+void TDM::createWorkerSelectDatasets()
+{
+}

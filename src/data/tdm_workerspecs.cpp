@@ -1,0 +1,6 @@
+// Datasets of worker specialties and comments.
+#include "tdm.h"
+
+void TDM::createWorkerSpecsDatasets()
+{
+}
