@@ -57,6 +57,10 @@ public:
 
     QString tempFilePath(const char *fileName) const;
 
+    // The worker the planning screen shows; new specialties and comments
+    // belong to him. Set by the planning screen; 0 (none) until it exists.
+    std::function<qint64()> planningWorkerId = [] { return qint64(0); };
+
     // Connection
     Connection *DB;
     void connectTo(const ConnectionSettings &settings);
