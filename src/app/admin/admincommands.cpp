@@ -1,0 +1,275 @@
+#include "admincommands.h"
+
+#include "bulkdata.h"
+#include "dbfile.h"
+#include "demodata.h"
+#include "rowwriter.h"
+#include "tdm.h"
+#include "terminal.h"
+#include "users.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+#include <cstdio>
+
+namespace AdminCommands {
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+struct UsageError
+{
+    QString text;
+};
+
+// Positional arguments and --name value options of one command.
+struct Args
+{
+    QStringList positional;
+    QHash<QString, QString> options;
+
+    QString option(const QString &name) const { return options.value(name); }
+    bool has(const QString &name) const { return options.contains(name); }
+};
+
+Args parse(const QStringList &args, const QStringList &known)
+{
+    Args a;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &s = args.at(i);
+        if (!s.startsWith(QLatin1String("--"))) {
+            a.positional << s;
+            continue;
+        }
+        QString name = s.mid(2);
+        QString value;
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        if (eq >= 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        } else {
+            if (i + 1 >= args.size()) { throw UsageError{QStringLiteral("У параметра --%1 нет значения.").arg(name)}; }
+            value = args.at(++i);
+        }
+        if (!known.contains(name)) { throw UsageError{QStringLiteral("Неизвестный параметр --%1.").arg(name)}; }
+        if (a.options.contains(name)) { throw UsageError{QStringLiteral("Параметр --%1 указан дважды.").arg(name)}; }
+        a.options.insert(name, value);
+    }
+    return a;
+}
+
+void expectPositional(const Args &a, int count, const char *what)
+{
+    if (a.positional.size() < count) { throw UsageError{QStringLiteral("Не указано: %1.").arg(QString::fromUtf8(what))}; }
+    if (a.positional.size() > count) {
+        throw UsageError{QStringLiteral("Лишний аргумент: %1.").arg(a.positional.at(count))};
+    }
+}
+
+int positiveNumber(const Args &a, const QString &name)
+{
+    if (!a.has(name)) { throw UsageError{QStringLiteral("Не указан параметр --%1 N.").arg(name)}; }
+    bool ok = false;
+    const int n = a.option(name).toInt(&ok);
+    if (!ok || n < 0 || n > 10000000) {
+        throw UsageError{QStringLiteral("Значение --%1 должно быть целым числом от 0 до 10000000.").arg(name)};
+    }
+    return n;
+}
+
+QString checkedLogin(const QString &login)
+{
+    const QString t = login.trimmed();
+    if (t.isEmpty()) { throw UsageError{QStringLiteral("Имя пользователя не может быть пустым.")}; }
+    if (t.size() > 63) { throw UsageError{QStringLiteral("Имя пользователя длиннее 63 символов.")}; }
+    return t;
+}
+
+// The password of an option, or asked twice on the terminal.
+QString passwordFrom(const Args &a)
+{
+    if (a.has(QStringLiteral("password"))) {
+        const QString p = a.option(QStringLiteral("password"));
+        if (p.isEmpty()) { throw UsageError{QStringLiteral("Пароль не может быть пустым.")}; }
+        return p;
+    }
+    const QString p = Terminal::askHidden(QStringLiteral("Пароль: "));
+    if (p.isEmpty()) { throw UsageError{QStringLiteral("Пароль не может быть пустым.")}; }
+    if (Terminal::askHidden(QStringLiteral("Повторите пароль: ")) != p) {
+        throw UsageError{QStringLiteral("Пароли не совпадают.")};
+    }
+    return p;
+}
+
+int cmdCreate(const QStringList &args)
+{
+    const Args a = parse(args, {QStringLiteral("login"), QStringLiteral("password")});
+    expectPositional(a, 1, "файл базы данных");
+    const QString file = a.positional.at(0);
+    if (QFileInfo::exists(file)) { throw DbError(QStringLiteral("Файл %1 уже существует; create создаёт только новую базу.").arg(file)); }
+    const QString login = checkedLogin(a.has(QStringLiteral("login")) ? a.option(QStringLiteral("login"))
+                                                                     : Terminal::askLine(QStringLiteral("Имя директора: ")));
+    const QString password = passwordFrom(a);
+    DbFile::createNew(file, [&](Connection &db) {
+        Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
+        AdminUsers::addUser(&db, &tr, login, password, 1);
+        tr.commit();
+    });
+    out() << QStringLiteral("База данных создана: %1 (версия %2), директор: %3").arg(file).arg(TDM::CurrentDbVersion).arg(login)
+          << Qt::endl;
+    return 0;
+}
+
+int cmdPasswd(const QStringList &args)
+{
+    const Args a = parse(args, {QStringLiteral("password")});
+    expectPositional(a, 2, "файл базы данных и имя пользователя");
+    const QString file = a.positional.at(0);
+    const QString login = checkedLogin(a.positional.at(1));
+    Connection db;
+    DbFile::openExisting(db, file);
+    Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
+    const qint64 id = AdminUsers::findLogin(&db, &tr, login);
+    if (id == 0) { throw DbError(QStringLiteral("В базе %1 нет пользователя %2.").arg(file, login)); }
+    const QString password = passwordFrom(a);
+    AdminUsers::setPassword(&db, &tr, id, password);
+    tr.commit();
+    out() << QStringLiteral("Пароль пользователя %1 изменён.").arg(login) << Qt::endl;
+    return 0;
+}
+
+struct DemoUser
+{
+    const char *login;
+    int role;
+    const char *roleName;
+};
+const DemoUser demoUsers[] = {{"director", 1, "директор"}, {"head", 2, "руководитель"}, {"manager", 3, "менеджер"}};
+
+// Adds the demo users and the demo data in one transaction; returns the
+// lines to print once the data is committed.
+QStringList fillDemo(Connection &db, const QString &file)
+{
+    Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
+    if (scalarOf(&db, &tr, QStringLiteral("select count(*) from WORKERS")).toLongLong() > 0) {
+        throw DbError(QStringLiteral("База данных %1 уже содержит сотрудников; демонстрационные данные не добавлены.").arg(file));
+    }
+    QStringList lines;
+    qint64 ids[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const QString login = QString::fromLatin1(demoUsers[i].login);
+        ids[i] = AdminUsers::findLogin(&db, &tr, login);
+        if (ids[i] != 0) {
+            lines << QStringLiteral("  %1 (%2): уже есть, пароль не менялся").arg(login, QString::fromUtf8(demoUsers[i].roleName));
+            continue;
+        }
+        const QString password = AdminUsers::generatePassword();
+        ids[i] = AdminUsers::addUser(&db, &tr, login, password, demoUsers[i].role);
+        lines << QStringLiteral("  %1 (%2): пароль %3").arg(login, QString::fromUtf8(demoUsers[i].roleName), password);
+    }
+    const DemoSummary s = DemoData::fill(&db, &tr, ids[0], ids[2], QDate::currentDate());
+    tr.commit();
+    lines << QStringLiteral("Сотрудников: %1, клиентов: %2, заказов: %3, назначений: %4.")
+                 .arg(s.workers).arg(s.clients).arg(s.orders).arg(s.jobs);
+    return lines;
+}
+
+int cmdDemo(const QStringList &args)
+{
+    const Args a = parse(args, {});
+    expectPositional(a, 1, "файл базы данных");
+    const QString file = a.positional.at(0);
+    QStringList lines;
+    if (QFileInfo::exists(file)) {
+        Connection db;
+        DbFile::openExisting(db, file);
+        lines = fillDemo(db, file);
+    } else {
+        DbFile::createNew(file, [&](Connection &db) { lines = fillDemo(db, file); });
+    }
+    out() << QStringLiteral("Демонстрационная база данных: %1").arg(file) << Qt::endl
+          << QStringLiteral("Пользователи (пароли показываются только сейчас, в базе хранятся лишь их хэши):") << Qt::endl;
+    for (const QString &l : lines) { out() << l << Qt::endl; }
+    return 0;
+}
+
+int cmdGenerate(const QStringList &args)
+{
+    const Args a = parse(args, {QStringLiteral("workers"), QStringLiteral("orders"), QStringLiteral("seed")});
+    expectPositional(a, 1, "файл базы данных");
+    const QString file = a.positional.at(0);
+    const int workers = positiveNumber(a, QStringLiteral("workers"));
+    const int orders = positiveNumber(a, QStringLiteral("orders"));
+    const quint64 seed = a.has(QStringLiteral("seed")) ? a.option(QStringLiteral("seed")).toULongLong() : 20240101u;
+    BulkSummary s;
+    auto fill = [&](Connection &db) {
+        Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
+        s = BulkData::generate(&db, &tr, workers, orders, seed, QDate::currentDate());
+        tr.commit();
+    };
+    if (QFileInfo::exists(file)) {
+        Connection db;
+        DbFile::openExisting(db, file);
+        fill(db);
+    } else {
+        DbFile::createNew(file, fill);
+    }
+    out() << QStringLiteral("Добавлено: сотрудников %1, клиентов %2, заказов %3, пунктов %4, назначений %5, строк отчёта %6.")
+                 .arg(s.workers).arg(s.clients).arg(s.orders).arg(s.points).arg(s.jobs).arg(s.reports)
+          << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+QString usage()
+{
+    return QStringLiteral(
+        "Использование:\n"
+        "  kvelar-admin create FILE [--login L --password P]   новая база с первым директором\n"
+        "  kvelar-admin passwd FILE LOGIN [--password P]       новый пароль пользователя\n"
+        "  kvelar-admin demo FILE                              демонстрационная база (пароли выводятся один раз)\n"
+        "  kvelar-admin generate FILE --workers N --orders N   большие объёмы данных для замеров\n"
+        "Без --login/--password имя и пароль спрашиваются в терминале.\n");
+}
+
+int run(const QStringList &args)
+{
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        (args.isEmpty() ? err() : out()) << usage() << Qt::flush;
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.first();
+    const QStringList rest = args.mid(1);
+    try {
+        if (command == QLatin1String("create")) { return cmdCreate(rest); }
+        if (command == QLatin1String("passwd")) { return cmdPasswd(rest); }
+        if (command == QLatin1String("demo")) { return cmdDemo(rest); }
+        if (command == QLatin1String("generate")) { return cmdGenerate(rest); }
+        throw UsageError{QStringLiteral("Неизвестная команда: %1.").arg(command)};
+    } catch (const UsageError &e) {
+        err() << QStringLiteral("kvelar-admin: %1").arg(e.text) << Qt::endl << usage() << Qt::flush;
+        return 2;
+    } catch (const DbError &e) {
+        err() << QStringLiteral("kvelar-admin: %1").arg(e.message()) << Qt::endl;
+        return 1;
+    } catch (const std::exception &e) {
+        err() << QStringLiteral("kvelar-admin: %1").arg(QString::fromLocal8Bit(e.what())) << Qt::endl;
+        return 1;
+    }
+}
+
+} // namespace AdminCommands

@@ -1,0 +1,71 @@
+#include "referencedata.h"
+
+namespace ReferenceData {
+
+namespace {
+
+QStringList words(const char *text) { return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+} // namespace
+
+const QList<Trade> &trades()
+{
+    static const QList<Trade> list = {
+        {"Грузчик", 250, 400, false},     {"Кладовщик", 300, 480, false},  {"Комплектовщик", 280, 450, false},
+        {"Упаковщик", 240, 380, false},   {"Уборщик", 220, 350, false},    {"Промоутер", 300, 500, false},
+        {"Официант", 320, 520, true},     {"Повар", 380, 600, true},       {"Кассир", 330, 520, false},
+        {"Разнорабочий", 230, 370, false},
+    };
+    return list;
+}
+
+const QStringList &metroStations()
+{
+    static const QStringList list = words(
+        "Сокольники Маяковская Тверская Кузьминки Выхино Текстильщики Профсоюзная Беляево Марьино Щёлковская Планерная Молодёжная");
+    return list;
+}
+
+Person randomPerson(SeededRandom &rnd)
+{
+    static const QStringList surnames = words(
+        "Иванов Смирнов Кузнецов Попов Васильев Петров Соколов Михайлов Новиков Фёдоров Морозов Волков Алексеев Лебедев "
+        "Семёнов Егоров Павлов Козлов Степанов Николаев Орлов Андреев Макаров Никитин Захаров Зайцев Соловьёв Борисов "
+        "Яковлев Григорьев Романов Воробьёв Сергеев Кузьмин Фролов Александров Дмитриев Королёв Гусев Киселёв");
+    static const QStringList maleNames = words(
+        "Александр Сергей Дмитрий Андрей Алексей Максим Иван Евгений Николай Михаил Артём Владимир Павел Роман Олег Виктор");
+    static const QStringList femaleNames = words(
+        "Елена Ольга Наталья Татьяна Ирина Светлана Анна Мария Екатерина Юлия Марина Анастасия Галина Людмила Дарья Вера");
+    static const QStringList fathers = words(
+        "Александров Сергеев Дмитриев Андреев Иванов Николаев Михайлов Владимиров Петров Викторов Павлов Олегов Романов");
+    Person p;
+    p.male = rnd.chance(55);
+    const QString surname = rnd.pick(surnames);
+    const QString father = rnd.pick(fathers);
+    if (p.male) {
+        p.fio = surname + QLatin1Char(' ') + rnd.pick(maleNames) + QLatin1Char(' ') + father + QStringLiteral("ич");
+    } else {
+        p.fio = surname + QStringLiteral("а ") + rnd.pick(femaleNames) + QLatin1Char(' ') + father + QStringLiteral("на");
+    }
+    return p;
+}
+
+QString randomStreetAddress(SeededRandom &rnd)
+{
+    static const QStringList streets = {
+        QStringLiteral("ул. Ленина"), QStringLiteral("ул. Профсоюзная"), QStringLiteral("Варшавское ш."),
+        QStringLiteral("ул. Вавилова"), QStringLiteral("Ленинский пр-т"), QStringLiteral("ул. Маршала Жукова"),
+        QStringLiteral("ул. Садовая"), QStringLiteral("ул. Лесная"), QStringLiteral("Рязанский пр-т"),
+        QStringLiteral("ул. Гагарина"), QStringLiteral("Каширское ш."), QStringLiteral("ул. Новослободская"),
+    };
+    QString s = QStringLiteral("г. Москва, %1, д. %2").arg(rnd.pick(streets)).arg(rnd.between(1, 120));
+    if (rnd.chance(70)) { s += QStringLiteral(", кв. %1").arg(rnd.between(1, 300)); }
+    return s;
+}
+
+QString randomPhone(SeededRandom &rnd)
+{
+    return QStringLiteral("+7 (9%1) %2-%3-%4").arg(rnd.digits(2), rnd.digits(3), rnd.digits(2), rnd.digits(2));
+}
+
+} // namespace ReferenceData
