@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class DataGrid;
+class Changer;
+class ImageView;
+class DbLineEdit;
+class DbMemo;
+
+// The client register and card: lists the clients not removed, edits the
+// card, its contacts and map, opens the rates and departments, and returns
+// the chosen client (OK) as the current row of ClientsList_Q.
+//
+// Closing with the card in editing: "Выбрать" (OK) saves the card; the close
+// box and "Отмена" ask whether to save it (Yes saves, No drops the edit). A
+// save the server refuses keeps the dialog open with the input. A contact
+// still being typed is saved before the dialog closes.
+class TClient_Frm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TClient_Frm(QWidget *parent = nullptr);
+    ~TClient_Frm() override;
+
+    // Set to 1 by the opener: the dialog starts a new client when shown.
+    quint8 AddAtStart = 0;
+
+    // Prints the client card (documents); the button is disabled without it.
+    static std::function<void(qint64 clientId)> printClientCard;
+
+    // Handlers
+    void FormShow();
+    void ClientChangerChange();
+    void ClientAdd_BtnClick();
+    void ClientEdit_BtnClick();
+    void ClientDel_BtnClick();
+    void Ok_BtnClick();
+    void RzBitBtn7Click();
+    void cxGrid1DblClick();
+    // Entering the contacts grid; false when a new client could not be saved.
+    bool cxGrid2Enter();
+    void ContactAppend();
+    void ContactDelete();
+    void ContactPost();
+    void ContactCancel();
+    void WorkerFotoAdd_btnClick();
+    void ClientMap_ImgDblClick();
+    void Stavki_btnClick();
+    void RzBitBtn4Click();
+    void RzBitBtn5Click();
+
+    // Widgets
+    DataGrid *cxGrid1 = nullptr;     // clients
+    DataGrid *cxGrid2 = nullptr;     // contacts
+    Changer *ClientChanger = nullptr;
+    QPushButton *ClientAdd_Btn = nullptr, *ClientEdit_Btn = nullptr, *ClientDel_Btn = nullptr, *Ok_Btn = nullptr,
+                *RzBitBtn7 = nullptr;
+    QLabel *ClientEditMode_lbl = nullptr;
+    DbLineEdit *ClientName_edt = nullptr, *ShortName_edt = nullptr;
+    DbMemo *Comm_memo = nullptr;
+    ImageView *ClientMap_Img = nullptr;
+    QLabel *NoMap_lbl = nullptr;
+    QPushButton *WorkerFotoAdd_btn = nullptr;
+    QPushButton *Stavki_btn = nullptr, *Deps_Btn = nullptr, *RzBitBtn5 = nullptr;
+    QToolButton *ContactAppend_btn = nullptr, *ContactDelete_btn = nullptr, *ContactPost_btn = nullptr,
+                *ContactCancel_btn = nullptr;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    void buildUi();
+    void updateEditState();
+    void showMap();
+    qint64 currentClientId() const;
+    // Saves what is pending before the dialog closes; false keeps it open.
+    bool resolvePendingEdits(bool chosen);
+
+    bool m_shown = false;
+    bool m_contactsBlocked = false;
+};

@@ -1,1 +1,0 @@
-// Client dialogs live in this library.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class DataGrid;
+
+// Rates per specialty: the client's default rates (ISOrderForm 0) or the
+// rates of one order (ISOrderForm 1), over ClientTaxes_Q.
+class TClTaxes_Frm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TClTaxes_Frm(QWidget *parent = nullptr);
+    ~TClTaxes_Frm() override;
+
+    quint8 ISOrderForm = 0;
+    quint8 IsModified = 0;
+
+    // The current order and its client, provided by the orders tab; read
+    // when the dialog shows the rates of one order.
+    static std::function<qint64()> currentOrderId;
+    static std::function<qint64()> currentOrderClientId;
+
+    // The openers' part: commit the rates transaction, set the text and the
+    // parameter, open.
+    static void openForClient(qint64 clientId);
+    static void openForOrder(qint64 orderId);
+
+    // Handlers
+    void FormShow();
+    void cxGrid1DblClick();
+    void cxGrid1ShiftDelete();
+    void SpecChanged();
+
+    DataGrid *cxGrid1 = nullptr;
+    QLabel *Hint_lbl = nullptr;
+
+public slots:
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+};
