@@ -225,7 +225,7 @@ int cmdGenerate(const QStringList &args)
         DbFile::openExisting(db, file);
         fill(db);
     } else {
-        DbFile::createNew(file, fill);
+        DbFile::createNew(file, fill, true);
     }
     out() << QStringLiteral("Добавлено: сотрудников %1, клиентов %2, заказов %3, пунктов %4, назначений %5, строк отчёта %6.")
                  .arg(s.workers).arg(s.clients).arg(s.orders).arg(s.points).arg(s.jobs).arg(s.reports)

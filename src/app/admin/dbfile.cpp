@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <firebird/Interface.h>
 
 namespace DbFile {
 
@@ -18,7 +19,34 @@ ConnectionSettings settingsFor(const QString &path)
     return s;
 }
 
-void createNew(const QString &path, const std::function<void(Connection &)> &fill)
+void setForcedWrites(const QString &path, bool on)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IXpbBuilder *dpb = nullptr;
+    IProvider *prov = nullptr;
+    try {
+        dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertInt(&st, isc_dpb_force_write, on ? 1 : 0);
+        prov = master->getDispatcher();
+        const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+        IAttachment *att = prov->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        att->detach(&st);
+    } catch (const FbException &e) {
+        const QString msg = firebirdMessage(e.getStatus());
+        if (prov) { prov->release(); }
+        if (dpb) { dpb->dispose(); }
+        st.dispose();
+        throw DbError(msg);
+    }
+    prov->release();
+    dpb->dispose();
+    st.dispose();
+}
+
+void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad)
 {
     const QFileInfo target(path);
     if (target.exists()) { throw DbError(QStringLiteral("Файл %1 уже существует.").arg(path)); }
@@ -29,8 +57,14 @@ void createNew(const QString &path, const std::function<void(Connection &)> &fil
     try {
         Connection db;
         TDM::createDatabase(&db, settingsFor(temp));
+        if (bulkLoad) {
+            db.close();
+            setForcedWrites(temp, false);
+            db.open(settingsFor(temp));
+        }
         fill(db);
         db.close();
+        if (bulkLoad) { setForcedWrites(temp, true); }
     } catch (...) {
         QFile::remove(temp);
         throw;

@@ -16,7 +16,15 @@ ConnectionSettings settingsFor(const QString &path);
 // beside `path`, lets `fill` write into it, and renames it to `path` only
 // when everything succeeded; on any failure the temporary file is removed
 // and the error is passed on. Refuses an existing `path`.
-void createNew(const QString &path, const std::function<void(Connection &)> &fill);
+// With `bulkLoad` the file is written without forced writes while `fill`
+// runs (the engine then leaves page writes to the system's cache) and forced
+// writes are turned back on before the rename: only for a file nobody else
+// can have open yet.
+void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad = false);
+
+// Turns the database's forced (synchronous) writes on or off; a setting
+// kept in the file.
+void setForcedWrites(const QString &path, bool on);
 
 // Opens an existing database; a clear error when the file is missing.
 void openExisting(Connection &db, const QString &path);

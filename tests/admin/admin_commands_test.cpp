@@ -1,0 +1,149 @@
+#include "admintool.h"
+#include "passwordhash.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AdminCommands : public ::testing::Test
+{
+protected:
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    // Files left in the folder, hidden ones (a temporary database) included.
+    QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(AdminCommands, CreateThenPasswdThenDemoThenRefusal)
+{
+    const QString db = path("agency.gdb");
+    ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("Пётр"),
+                            QStringLiteral("--password"), QStringLiteral("первый")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("agency.gdb")});
+    {
+        DbReader rd(db);
+        EXPECT_EQ(rd.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(), QStringLiteral("7"));
+        const auto users = rd.rows(QStringLiteral("select LOGIN, PASS, ISADMIN from USERS"));
+        ASSERT_EQ(users.size(), 1);
+        EXPECT_EQ(users[0][0].toString(), QStringLiteral("Пётр"));
+        EXPECT_TRUE(PasswordHash::isHash(users[0][1].toString()));
+        EXPECT_TRUE(PasswordHash::verify(QStringLiteral("первый"), users[0][1].toString()));
+        EXPECT_EQ(users[0][2].toInt(), 1);
+    }
+
+    r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("x"), QStringLiteral("--password"), QStringLiteral("y")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("уже существует"))) << qPrintable(r.err);
+
+    // The login is matched whatever its case.
+    r = runTool({QStringLiteral("passwd"), db, QStringLiteral("пЁТР"), QStringLiteral("--password"), QStringLiteral("второй")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    {
+        DbReader rd(db);
+        const QString stored = rd.scalar(QStringLiteral("select PASS from USERS")).toString();
+        EXPECT_TRUE(PasswordHash::verify(QStringLiteral("второй"), stored));
+        EXPECT_FALSE(PasswordHash::verify(QStringLiteral("первый"), stored));
+    }
+    r = runTool({QStringLiteral("passwd"), db, QStringLiteral("nobody"), QStringLiteral("--password"), QStringLiteral("z")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("нет пользователя nobody"))) << qPrintable(r.err);
+
+    // A database without workers takes the demo data; one with workers refuses it.
+    r = runTool({QStringLiteral("demo"), db});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    r = runTool({QStringLiteral("demo"), db});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("уже содержит сотрудников"))) << qPrintable(r.err);
+    DbReader rd(db);
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from USERS")).toInt(), 4);
+}
+
+TEST_F(AdminCommands, CreateAsksOnTheTerminalWhenNotGiven)
+{
+    const QString db = path("asked.gdb");
+    ToolResult r = runTool({QStringLiteral("create"), db}, QStringLiteral("Ольга\nтайна\nтайна\n").toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("тайна")));
+    DbReader rd(db);
+    const auto users = rd.rows(QStringLiteral("select LOGIN, PASS from USERS"));
+    ASSERT_EQ(users.size(), 1);
+    EXPECT_EQ(users[0][0].toString(), QStringLiteral("Ольга"));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("тайна"), users[0][1].toString()));
+}
+
+TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
+{
+    const QString db = path("w.gdb");
+    const QString missing = path("missing.gdb");
+    struct Case
+    {
+        QStringList args;
+        QByteArray input;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{}, {}, "Использование"},
+        {{QStringLiteral("frobnicate")}, {}, "Неизвестная команда"},
+        {{QStringLiteral("create")}, {}, "Не указано"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login")}, {}, "нет значения"},
+        {{QStringLiteral("create"), db, QStringLiteral("--colour"), QStringLiteral("red")}, {}, "Неизвестный параметр"},
+        {{QStringLiteral("create"), db, QStringLiteral("extra"), QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b")},
+         {}, "Лишний аргумент"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QString()}, {}, "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a")}, "one\ntwo\n", "не совпадают"},
+        {{QStringLiteral("create"), db}, "\n", "пустым"},
+        // A character that the database's code page cannot hold: nothing is left behind.
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("日本"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "kvelar-admin"},
+        {{QStringLiteral("passwd"), db}, {}, "Не указано"},
+        {{QStringLiteral("passwd"), missing, QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "Нет файла"},
+        {{QStringLiteral("demo")}, {}, "Не указано"},
+        {{QStringLiteral("generate"), db}, {}, "--workers"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("many"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("-5"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
+    };
+    for (const Case &c : cases) {
+        const ToolResult r = runTool(c.args, c.input);
+        const QString what = c.args.join(QLatin1Char(' '));
+        EXPECT_NE(r.exitCode, 0) << qPrintable(what);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << qPrintable(what) << "\n" << qPrintable(r.err);
+        EXPECT_TRUE(files().isEmpty()) << qPrintable(what) << ": " << qPrintable(files().join(QLatin1Char(' ')));
+    }
+}
+
+TEST_F(AdminCommands, GenerateAddsConsistentBulkData)
+{
+    const QString db = path("bulk.gdb");
+    const ToolResult r = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("300"), QStringLiteral("--orders"),
+                                  QStringLiteral("120")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("bulk.gdb")});
+    DbReader rd(db);
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 300);
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDERS")).toInt(), 120);
+    // Every order has one to three points, and the generators stay ahead of the keys used.
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDERS o where (select count(*) from ORDER_POINTS p where p.ODR_ID = o.ID) not between 1 and 3"))
+                  .toInt(), 0);
+    EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_WORKER_JOBS_ID, 0) - max(ID) from WORKER_JOBS")).toInt(), 0);
+    EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_WORKERS_ID, 0) - max(ID) from WORKERS")).toInt(), 0);
+    EXPECT_GT(rd.scalar(QStringLiteral("select count(*) from WORKER_JOBS")).toInt(), 300);
+    // No worker holds two shifts on one date.
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from (select j.WORKER_ID, o.ORD_DATETIME from WORKER_JOBS j "
+                                       "join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join ORDERS o on o.ID = p.ODR_ID "
+                                       "group by 1, 2 having count(*) > 1)")).toInt(), 0);
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDER_POINTS_REPORTS where SUMM <> MANSNUM * HOURS * DOGOVOR_PRICE")).toInt(), 0);
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDERS where (ORD_DATETIME < current_date) <> (IS_CLOSED = 1)")).toInt(), 0);
+
+    // Running it again adds to the same database.
+    const ToolResult again = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("10"), QStringLiteral("--orders"),
+                                      QStringLiteral("5")});
+    ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 310);
+}

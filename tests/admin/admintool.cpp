@@ -1,0 +1,56 @@
+#include "admintool.h"
+
+#include "tdm.h"
+#include "firebirdenv.h"
+
+#include <QProcess>
+
+ToolResult runTool(const QStringList &args, const QByteArray &input)
+{
+    FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR));
+    QProcess p;
+    p.start(QStringLiteral(BRANTEL_BIN_DIR "/kvelar-admin"), args);
+    ToolResult r;
+    if (!p.waitForStarted(30000)) {
+        r.err = QStringLiteral("kvelar-admin did not start: ") + p.errorString();
+        return r;
+    }
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+DbReader::DbReader(const QString &path)
+{
+    FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR));
+    ConnectionSettings s;
+    s.database = path;
+    s.password = TDM::defaultDbPassword();
+    m_db.open(s);
+}
+
+QVariant DbReader::scalar(const QString &sql, const QList<QVariant> &params)
+{
+    Transaction tr(&m_db, QStringLiteral("ReadTr"), Isolation::ReadCommittedReadOnly);
+    Statement st(&m_db, &tr, sql);
+    for (int i = 0; i < params.size(); ++i) { st.setParam(i, params.at(i)); }
+    st.openCursor();
+    QVariant v = st.fetch() ? st.value(0) : QVariant();
+    st.closeCursor();
+    return v;
+}
+
+QList<QList<QVariant>> DbReader::rows(const QString &sql)
+{
+    Transaction tr(&m_db, QStringLiteral("ReadTr"), Isolation::ReadCommittedReadOnly);
+    Statement st(&m_db, &tr, sql);
+    st.openCursor();
+    QList<QList<QVariant>> out;
+    while (st.fetch()) { out << st.row(); }
+    st.closeCursor();
+    return out;
+}
