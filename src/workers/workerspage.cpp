@@ -1,7 +1,424 @@
 #include "workerspage.h"
 
-WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent) {}
+#include "datagrid.h"
+#include "dbeditors.h"
+#include "messages.h"
+#include "posterrors.h"
+#include "tdm.h"
+#include "widgethelpers.h"
+#include "workercard.h"
+#include "workerdocspanel.h"
+#include "workerfiles.h"
 
-void WorkersPage::WorkersTabShow() {}
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 
-void WorkersPage::WorkersTabHide() {}
+namespace {
+
+const char *TagProperty = "tag";
+constexpr int WheelStep = 40;
+
+int tagOf(const QPushButton *b) { return b->property(TagProperty).toInt(); }
+
+} // namespace
+
+QString WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(const QVariant &id)
+{
+    const QString text = id.isNull() ? QString() : id.toString();
+    switch (text.size()) {
+    case 1: return QStringLiteral("0000") + text;
+    case 2: return QStringLiteral("000") + text;
+    case 3: return QStringLiteral("00") + text;
+    case 4: return QStringLiteral("0") + text;
+    default: return text;
+    }
+}
+
+WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("WorkersTab"));
+    Dataset *ds = workers();
+
+    // ---- the list
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 4);
+    auto *left = new QWidget(this);
+    left->setMinimumWidth(194);
+    left->setMaximumWidth(260);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    ColumnDesc uchnum = ColumnDesc::text(QStringLiteral("Уч. ном."), QStringLiteral("ID"));
+    uchnum.displayText = &WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText;
+    uchnum.width = 60;
+    ColumnDesc hiddenId = ColumnDesc::text(QString(), QStringLiteral("ID"));
+    hiddenId.hidden = true;
+    Workers_LeftList = new DataGrid(ds, {uchnum, hiddenId, ColumnDesc::text(QStringLiteral("Ф.И.О. (краткое)"), QStringLiteral("FIO_SHORT"))}, left);
+    Workers_LeftList->setObjectName(QStringLiteral("Workers_LeftList"));
+    Workers_LeftList->setEditable(false);
+    Workers_LeftList->setAppendAllowed(false);
+    Workers_LeftList->setSortingAllowed(false);
+    Workers_LeftList->setWholeRowSelection(true);
+    Workers_LeftList->setSaveOnExit(DataGrid::SaveOnExit::Never);
+    Workers_LeftList->setFilterRowVisible(true, QStringLiteral("Поиск по списку..."));
+    Workers_LeftList->setEmptyText(QStringLiteral("<Нет сотрудников>"));
+    Workers_LeftList->setAccessibleName(QStringLiteral("Список сотрудников"));
+    leftLayout->addWidget(Workers_LeftList);
+    root->addWidget(left);
+
+    // ---- the top bar
+    auto *right = new QVBoxLayout;
+    auto *bar = new QHBoxLayout;
+    auto button = [this](const QString &text, const QString &name, QStyle::StandardPixmap icon) {
+        auto *b = new QPushButton(style()->standardIcon(icon), text, this);
+        b->setObjectName(name);
+        b->setProperty(TagProperty, 0);
+        return b;
+    };
+    WorkerAdd_btn = button(QStringLiteral("Новый сотрудник"), QStringLiteral("WorkerAdd_btn"), QStyle::SP_FileIcon);
+    WorkerEdit_btn = button(QStringLiteral("Редактировать"), QStringLiteral("WorkerEdit_btn"), QStyle::SP_FileDialogDetailedView);
+    WorkerFree_btn = button(QStringLiteral("Уволить сотрудкина"), QStringLiteral("WorkerFree_btn"), QStyle::SP_TrashIcon);
+    WorkerBage_btn = button(QStringLiteral("Печать бейджа"), QStringLiteral("WorkerBage_btn"), QStyle::SP_FileDialogInfoView);
+    WorkerDogPrint_btn = button(QStringLiteral("Печать договора"), QStringLiteral("WorkerDogPrint_btn"), QStyle::SP_FileDialogContentsView);
+    WorkerEditMode_lbl = new QLabel(QStringLiteral("Режим редактирования"), this);
+    WorkerEditMode_lbl->setObjectName(QStringLiteral("WorkerEditMode_lbl"));
+    WorkerEditMode_lbl->setStyleSheet(QStringLiteral("color: rgb(192,0,0); font-weight: bold;"));
+    WorkerEditMode_lbl->hide();
+    bar->addWidget(WorkerAdd_btn);
+    bar->addWidget(WorkerEdit_btn);
+    bar->addWidget(WorkerFree_btn);
+    bar->addSpacing(12);
+    bar->addWidget(WorkerEditMode_lbl);
+    bar->addStretch();
+    bar->addWidget(WorkerBage_btn);
+    bar->addWidget(WorkerDogPrint_btn);
+    right->addLayout(bar);
+
+    // ---- the card and the scans
+    WorkerPages = new QTabWidget(this);
+    WorkerPages->setObjectName(QStringLiteral("WorkerPages"));
+    WorkerBase_tab = new QWidget;
+    WorkerBase_tab->setObjectName(QStringLiteral("WorkerBase_tab"));
+    auto *baseLayout = new QVBoxLayout(WorkerBase_tab);
+    baseLayout->setContentsMargins(0, 0, 0, 0);
+    Worker_ScrB = new QScrollArea(WorkerBase_tab);
+    Worker_ScrB->setObjectName(QStringLiteral("Worker_ScrB"));
+    Worker_ScrB->setWidgetResizable(true);
+    Worker_ScrB->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Card = new WorkerCard(ds);
+    Worker_ScrB->setWidget(Card);
+    baseLayout->addWidget(Worker_ScrB);
+    WorkerPages->addTab(WorkerBase_tab, QStringLiteral("Основные данные"));
+
+    WorkerDocs_tab = new QWidget;
+    WorkerDocs_tab->setObjectName(QStringLiteral("WorkerDocs_tab"));
+    auto *docsLayout = new QVBoxLayout(WorkerDocs_tab);
+    docsLayout->setContentsMargins(0, 0, 0, 0);
+    Docs = new WorkerDocsPanel(WorkerDocs_tab);
+    docsLayout->addWidget(Docs);
+    WorkerPages->addTab(WorkerDocs_tab, QStringLiteral("Документы"));
+    WorkerPages->setTabEnabled(1, false);
+    right->addWidget(WorkerPages, 1);
+    root->addLayout(right, 1);
+
+    // ---- behaviour
+    connect(WorkerAdd_btn, &QPushButton::clicked, this, &WorkersPage::WorkerAdd_btnClick);
+    connect(WorkerEdit_btn, &QPushButton::clicked, this, &WorkersPage::WorkerEdit_btnClick);
+    connect(WorkerFree_btn, &QPushButton::clicked, this, &WorkersPage::WorkerFree_btnClick);
+    connect(WorkerBage_btn, &QPushButton::clicked, this, &WorkersPage::WorkerBage_btnClick);
+    connect(WorkerDogPrint_btn, &QPushButton::clicked, this, &WorkersPage::WorkerDogPrint_btnClick);
+    connect(Card->WorkerFotoAdd_btn, &QPushButton::clicked, this, &WorkersPage::WorkerFotoAdd_btnClick);
+    connect(Card->WorkerFoto_img, &ImageView::doubleClicked, this, &WorkersPage::WorkerFoto_imgDblClick);
+    connect(WorkerPages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (WorkerPages->widget(index) == WorkerBase_tab) { WorkerBase_tabShow(); }
+    });
+    Card->WorkerShortName_Edt->installEventFilter(this);
+
+    WorkerChanger = new Changer(ds, QStringLiteral("ID"), this);
+    connect(WorkerChanger, &Changer::changed, this, &WorkersPage::WorkerChangerChange);
+
+    installPostError(ds, PostErrorKind::Card);
+    // The data module's events of the register switch the buttons after their own work.
+    QPointer<WorkersPage> self(this);
+    auto chain = [self](std::function<void(Dataset &)> before, void (WorkersPage::*then)()) {
+        return [self, before, then](Dataset &d) {
+            if (before) { before(d); }
+            if (self) { (self->*then)(); }
+        };
+    };
+    ds->afterEdit = chain(ds->afterEdit, &WorkersPage::setEditingButtons);
+    ds->afterInsert = chain(ds->afterInsert, &WorkersPage::setEditingButtons);
+    ds->afterPost = chain(ds->afterPost, &WorkersPage::setBrowsingButtons);
+    ds->afterCancel = chain(ds->afterCancel, &WorkersPage::setBrowsingButtons);
+
+    qApp->installEventFilter(this);
+}
+
+WorkersPage::~WorkersPage()
+{
+    qApp->removeEventFilter(this);
+}
+
+Dataset *WorkersPage::workers() const { return DM->WorkersList_Q; }
+
+int WorkersPage::editTag() const { return tagOf(WorkerEdit_btn); }
+int WorkersPage::freeTag() const { return tagOf(WorkerFree_btn); }
+
+void WorkersPage::setEditingButtons()
+{
+    WorkerEdit_btn->setText(QStringLiteral("Сохранить"));
+    WorkerEdit_btn->setProperty(TagProperty, 1);
+    WorkerEdit_btn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    WorkerFree_btn->setText(QStringLiteral("Отменить"));
+    WorkerFree_btn->setProperty(TagProperty, 1);
+    WorkerFree_btn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    WorkerEditMode_lbl->show();
+}
+
+void WorkersPage::setBrowsingButtons()
+{
+    WorkerEdit_btn->setText(QStringLiteral("Редактировать"));
+    WorkerEdit_btn->setProperty(TagProperty, 0);
+    WorkerEdit_btn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    WorkerFree_btn->setText(QStringLiteral("Уволить"));
+    WorkerFree_btn->setProperty(TagProperty, 0);
+    WorkerFree_btn->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    WorkerEditMode_lbl->hide();
+}
+
+// ---------------------------------------------------------------- the tab
+
+void WorkersPage::WorkersTabShow()
+{
+    Dataset *ds = workers();
+    DM->WorkerTr->commitIfActive();
+    ds->open();
+    Card->refreshLookups();
+    if (rememberedWorker >= 0) { ds->locate(QStringLiteral("ID"), rememberedWorker); }
+    WorkerChangerChange();
+}
+
+void WorkersPage::WorkersTabHide()
+{
+    Dataset *ds = workers();
+    if (ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"))) {
+        rememberedWorker = ds->intValue(QStringLiteral("ID"));
+    }
+}
+
+void WorkersPage::WorkerChangerChange()
+{
+    Dataset *ds = workers();
+    const bool current = ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"));
+    if (!current) {
+        WorkerPages->setTabEnabled(WorkerPages->indexOf(WorkerDocs_tab), false);
+        // A new worker or an empty list shows no one's photo.
+        if (ds->state() == Dataset::Insert) {
+            showPhoto();
+        } else {
+            Card->WorkerFoto_img->clearImage();
+        }
+        return;
+    }
+    WorkerPages->setTabEnabled(WorkerPages->indexOf(WorkerDocs_tab), true);
+    showPhoto();
+
+    const qint64 id = ds->intValue(QStringLiteral("ID"));
+    if (Dataset *specs = DM->WorkerSpecs_Q) {
+        DM->WorkerSpecs_Tr->commitIfActive();
+        specs->setParam(QStringLiteral("WorkerID"), id);
+        specs->open();
+    }
+    Docs->WorkerDocsUpdate_btnClick();
+    Docs->WorkerDoc_img1Click(0);
+}
+
+void WorkersPage::showPhoto()
+{
+    Dataset *ds = workers();
+    ImageView *img = Card->WorkerFoto_img;
+    if (LoadImageFromBlob(ds, img, QStringLiteral("FOTO"))) { return; }
+    img->clearImage();
+    const qint64 gender = ds->intValue(QStringLiteral("GEND_ID"));
+    if (gender == 1001) {
+        img->setImage(StockPicture(0));
+    } else if (gender == 1002) {
+        img->setImage(StockPicture(1));
+    }
+    img->update();
+}
+
+// ---------------------------------------------------------------- editing
+
+void WorkersPage::WorkerAdd_btnClick()
+{
+    Dataset *ds = workers();
+    if (ds->isEditing()) {
+        Msg::plain(QStringLiteral("Закончите редактирование текущего работника"));
+        return;
+    }
+    ds->append();
+    if (ds->state() == Dataset::Insert) {
+        WorkerPages->setCurrentWidget(WorkerBase_tab);
+        Card->WorkerFIO_Edt->setFocus();
+        ds->setValue(QStringLiteral("EMPLOYEDDATE"), QDate::currentDate());
+        ds->setValue(QStringLiteral("WROST"), 170);
+        ds->setValue(QStringLiteral("WSIZE"), 48);
+        ds->setValue(QStringLiteral("WSTATUS_ID"), 4001);
+    }
+}
+
+void WorkersPage::WorkerEdit_btnClick()
+{
+    Dataset *ds = workers();
+    switch (editTag()) {
+    case 0:
+        ds->edit();
+        break;
+    case 1:
+        // The field being typed in hands its text to the row first.
+        if (QWidget *f = QApplication::focusWidget(); f && Card->isAncestorOf(f)) { f->clearFocus(); }
+        ds->post();
+        DM->WorkerTr->commitRetaining();
+        break;
+    default:
+        break;
+    }
+}
+
+void WorkersPage::WorkerFree_btnClick()
+{
+    Dataset *ds = workers();
+    switch (freeTag()) {
+    case 1:
+        ds->cancel();
+        break;
+    case 0: {
+        if (DM->CurrentUser.Role == Roles::Manager) {
+            Msg::plain(QStringLiteral("У Вас нет прав удаления сотрудников!"));
+            return;
+        }
+        if (!ds->isOpen() || ds->currentRow() < 0) { return; }
+        const QString question = QStringLiteral("Вы действительно хотите уволить данного сотрудника?\n"
+                                                "(Данный сотрудник не будет отобржаться для выбора\n"
+                                                " и его анкета станет недоступной к просмотру)");
+        if (!Msg::ask(QStringLiteral("Подтвердите увольнение"), question, Msg::Icon::Warning)) { return; }
+        ds->edit();
+        ds->setValue(QStringLiteral("ISOLD"), 1);
+        ds->setValue(QStringLiteral("WSTATUS_ID"), 4004);
+        ds->post();
+        DM->WorkerTr->commitRetaining();
+        ds->close();
+        ds->open();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WorkersPage::WorkerShortName_EdtEnter()
+{
+    Dataset *ds = workers();
+    if (!ds->isEditing()) { return; }
+    const QString full = ds->text(QStringLiteral("FIO")).trimmed();
+    if (full.isEmpty() || !ds->text(QStringLiteral("FIO_SHORT")).isEmpty()) { return; }
+    ds->setValue(QStringLiteral("FIO_SHORT"), TDM::GetShortName(full));
+    Card->WorkerShortName_Edt->refresh();
+}
+
+// ---------------------------------------------------------------- photo
+
+void WorkersPage::WorkerFotoAdd_btnClick()
+{
+    Dataset *ds = workers();
+    if (!ds->isOpen() || (!ds->isEditing() && ds->currentRow() < 0)) { return; }
+    QByteArray bytes;
+    if (!WorkerFiles::choosePicture(this, bytes)) { return; }
+    if (ds->isEditing()) {
+        ds->setValue(QStringLiteral("FOTO"), bytes);
+    } else {
+        ds->edit();
+        ds->setValue(QStringLiteral("FOTO"), bytes);
+        ds->post();
+        DM->WorkerTr->commitRetaining();
+    }
+    showPhoto();
+}
+
+void WorkersPage::WorkerFoto_imgDblClick()
+{
+    Dataset *ds = workers();
+    if (!ds->isOpen() || ds->isNull(QStringLiteral("FOTO"))) { return; }
+    OpenTempImage(DM->tempFilePath(TDM::WorkerFotoFile), ds->blob(QStringLiteral("FOTO")));
+}
+
+// ---------------------------------------------------------------- documents to print
+
+void WorkersPage::WorkerBage_btnClick()
+{
+    Msg::info(QStringLiteral("Печать бейджа"),
+              QStringLiteral("Печать бейджа пока недоступна: шаблоны документов ещё не подключены к программе."));
+}
+
+void WorkersPage::WorkerDogPrint_btnClick()
+{
+    Msg::info(QStringLiteral("Печать договора"),
+              QStringLiteral("Печать договора пока недоступна: шаблоны документов ещё не подключены к программе."));
+}
+
+// ---------------------------------------------------------------- scrolling
+
+void WorkersPage::WorkerBase_tabShow() { Worker_ScrB->verticalScrollBar()->setValue(0); }
+
+bool WorkersPage::isActiveTab() const
+{
+    // A page of the main window's tabs is visible only while it is the active one.
+    return isVisible();
+}
+
+QScrollArea *WorkersPage::visibleBox() const
+{
+    if (WorkerPages->currentWidget() == WorkerBase_tab) { return Worker_ScrB; }
+    if (WorkerPages->currentWidget() == WorkerDocs_tab) { return Docs->WorkerDocs_scb; }
+    return nullptr;
+}
+
+void WorkersPage::ApplicationEvents1Message(int wheelDelta)
+{
+    if (!isActiveTab()) { return; }
+    QScrollArea *box = visibleBox();
+    if (!box) { return; }
+    QScrollBar *bar = box->verticalScrollBar();
+    const int step = wheelDelta < 0 ? -WheelStep : WheelStep;
+    const int pos = bar->value();
+    if (pos == 0 && step > 0) { return; }
+    if (pos == bar->maximum() && step < 0) { return; }
+    bar->setValue(pos - step);
+}
+
+bool WorkersPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        // Every wheel turn reaches the application once through its window.
+        if (qobject_cast<QWindow *>(watched)) {
+            ApplicationEvents1Message(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        } else if (QScrollArea *box = visibleBox(); box && watched == box->viewport() && isActiveTab()) {
+            // The box moves by the 40-pixel rule only, not a second time by itself.
+            return true;
+        }
+        return false;
+    }
+    if (watched == Card->WorkerShortName_Edt && event->type() == QEvent::FocusIn) { WorkerShortName_EdtEnter(); }
+    return QWidget::eventFilter(watched, event);
+}
