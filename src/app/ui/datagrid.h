@@ -66,11 +66,38 @@ public:
 
     // The text a cell shows (lookups resolved, money with two decimals, dates dd.MM.yyyy, times HH:mm).
     QString displayString(int row, int column) const;
+    // The field value of a cell (null for an unknown field).
+    QVariant rawValue(int row, int column) const;
+    // A value to sort a column by: numbers and dates as such, money by its
+    // amount, lookups by their shown text.
+    QVariant sortValue(int row, int column) const;
+    // Rows read per request of the view.
+    void setFetchStep(int rows) { m_fetchStep = rows; }
+    // Editable cell: the grid is editable, the dataset writable, the column
+    // neither read-only nor unfocusable.
+    bool isCellEditable(int column) const;
 
 private:
+    void datasetReset();
+    void beforeAppend(int first, int last);
+    void afterAppend();
+    void beforeRemove(int row);
+    void afterRemove();
+    void rowUpdated(int row);
+    void lookupChanged(Dataset *lookup);
+    void resolveFields() const;
+    int fieldColumn(int column) const;
+    QString lookupText(const ColumnDesc &c, const QVariant &key) const;
+
     Dataset *m_ds;
     QList<ColumnDesc> m_columns;
     bool m_editable = false;
+    int m_count = 0;                    // rows the views know of
+    int m_fetchStep = 500;
+    bool m_inserting = false, m_removing = false;
+    mutable QVector<int> m_fieldIdx;    // dataset column of each grid column
+    mutable bool m_fieldsResolved = false;
+    mutable QHash<Dataset *, QHash<QString, QString>> m_lookupCache;
 };
 
 // A grid over a dataset, with the rules the screens share: appending by the
@@ -116,6 +143,16 @@ public:
     int visibleRowCount() const;
     // Selects the dataset row in the view.
     void showCurrentRow();
+    // Applies the filter row at once (it applies by itself 100 ms after the last key).
+    void applyFilter();
+    // Saves the row being edited as leaving the grid does (per setSaveOnExit).
+    void saveOnExit();
+    // The filter row's editor of a column (null without a filter row).
+    QLineEdit *filterEdit(int column) const;
+    QLabel *emptyLabel() const;
+    QSortFilterProxyModel *proxy() const;
+    // Moves to the next (or previous) editable cell, as Tab and Enter do.
+    void moveToNextCell(bool forward);
 
 signals:
     void doubleClicked();
@@ -124,6 +161,8 @@ signals:
     void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     void focusLeft();
     void focusEntered();
+    // The "..." button of a ButtonText cell.
+    void buttonClicked(int column);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -64,6 +64,7 @@ protected:
     void focusOutEvent(QFocusEvent *e) override;
 private:
     void store();
+    void showValue(bool force);
     Dataset *m_ds;
     QString m_field;
     bool m_loading = false;
@@ -77,9 +78,14 @@ public:
     DbLookupCombo(Dataset *ds, const QString &field, Dataset *list, const QString &key = QStringLiteral("ID"),
                   const QString &display = QStringLiteral("NAME"), QWidget *parent = nullptr);
     void refresh();       // reloads the items from the list dataset and shows the value
+    void showPopup() override;
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
 private:
+    void reloadItems();
+    void showValue();
+    void choose(int index);
     Dataset *m_ds, *m_list;
     QString m_field, m_key, m_display;
     bool m_loading = false;
@@ -94,6 +100,7 @@ public:
     void refresh();
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void nextCheckState() override;
 private:
     Dataset *m_ds;
     QString m_field;
@@ -109,6 +116,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 private:
+    void store(int value);
     Dataset *m_ds;
     QString m_field;
     bool m_loading = false;

@@ -25,6 +25,11 @@ bool ask(const QString &caption, const QString &text, Icon icon = Icon::Question
 // The application's standard error box, with the error's own text.
 void standardError(const QString &text);
 
+// The caption of plain messages and of the standard error box: the title set
+// here, else the application's display name.
+void setAppTitle(const QString &title);
+QString appTitle();
+
 // Picture-open dialog ("Картинка (*.jpg)|*.jpg;*.jpeg", default extension "*.jpg");
 // empty when cancelled.
 QString openPicture(QWidget *parent);
@@ -35,10 +40,13 @@ QString openPicture(QWidget *parent);
 void queueAnswer(int answer);
 void queueFile(const QString &path);
 // Caption and text of every box shown (or answered) since the last clear,
-// as "caption|text".
+// as "caption|text". Other recorded actions use their own prefix
+// ("open|<path>" for a file handed to the desktop, "file|<path>" for a file dialog).
 QStringList log();
 void clearLog();
-// True while tests drive the program: boxes never block.
+void record(const QString &entry);
+// True while tests drive the program: boxes never block. With nothing
+// queued, an OK box answers Ok and a Yes/No question answers No.
 void setTestMode(bool on);
 bool testMode();
 

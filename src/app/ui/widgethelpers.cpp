@@ -1,1 +1,180 @@
 #include "widgethelpers.h"
+
+#include "messages.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QUrl>
+
+void FillCombo(QComboBox *combo, const ChoiceList &list)
+{
+    combo->clear();
+    for (const ChoiceItem &item : list) { combo->addItem(item.text, QVariant(item.id)); }
+}
+
+qint64 GetIntFromCombo(const QComboBox *combo)
+{
+    if (!combo || combo->currentIndex() < 0) { return 0; }
+    return combo->currentData().toLongLong();
+}
+
+ImageView::ImageView(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setMinimumSize(1, 1);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+}
+
+void ImageView::setImage(const QPixmap &pixmap)
+{
+    m_pixmap = pixmap;
+    rescale();
+}
+
+void ImageView::clearImage()
+{
+    m_pixmap = QPixmap();
+    clear();
+}
+
+void ImageView::rescale()
+{
+    if (m_pixmap.isNull()) {
+        clear();
+        return;
+    }
+    const QSize box = size().isEmpty() ? m_pixmap.size() : size();
+    QLabel::setPixmap(m_pixmap.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void ImageView::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    rescale();
+}
+
+void ImageView::mousePressEvent(QMouseEvent *e)
+{
+    QLabel::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton) { emit clicked(); }
+}
+
+void ImageView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QLabel::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) { emit doubleClicked(); }
+}
+
+bool LoadImageFromBlob(Dataset *qry, ImageView *image, const QString &blobField)
+{
+    image->clearImage();
+    if (!qry || qry->currentRow() < 0 || qry->isNull(blobField)) { return false; }
+    QPixmap pixmap;
+    if (pixmap.loadFromData(qry->blob(blobField), "JPEG")) { image->setImage(pixmap); }
+    return true;
+}
+
+bool OpenTempImage(const QString &path, const QByteArray &bytes)
+{
+    const QFileInfo info(path);
+    const QDir dir = info.absoluteDir();
+    if (!dir.exists()) {
+        Msg::standardError(QStringLiteral("Не найдена папка для временных файлов: %1").arg(QDir::toNativeSeparators(dir.absolutePath())));
+        return false;
+    }
+    QFile file(info.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        Msg::standardError(QStringLiteral("Не удалось записать файл %1: %2")
+                               .arg(QDir::toNativeSeparators(info.absoluteFilePath()), file.errorString()));
+        return false;
+    }
+    file.close();
+    if (Msg::testMode()) {
+        Msg::record(QStringLiteral("open|") + info.absoluteFilePath());
+        return true;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return true;
+}
+
+namespace {
+
+// A head-and-shoulders figure; `female` adds longer hair and a narrower neckline.
+QPixmap person(const QColor &background, const QColor &figure, bool female)
+{
+    QPixmap pm(256, 256);
+    pm.fill(background);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(figure);
+    if (female) {
+        QPainterPath hair;
+        hair.addEllipse(QRectF(72, 36, 112, 132));
+        p.drawPath(hair);
+    }
+    // shoulders
+    QPainterPath body;
+    body.moveTo(36, 256);
+    body.cubicTo(36, 190, 80, 168, 128, 168);
+    body.cubicTo(176, 168, 220, 190, 220, 256);
+    body.closeSubpath();
+    p.drawPath(body);
+    // neck and head
+    p.drawRect(QRectF(112, 130, 32, 44));
+    p.setBrush(figure.lighter(female ? 112 : 118));
+    p.drawEllipse(QRectF(86, 52, 84, 96));
+    return pm;
+}
+
+QPixmap noDocument()
+{
+    QPixmap pm(256, 256);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    // the sheet with a folded corner
+    QPainterPath sheet;
+    sheet.moveTo(64, 24);
+    sheet.lineTo(168, 24);
+    sheet.lineTo(200, 56);
+    sheet.lineTo(200, 200);
+    sheet.lineTo(64, 200);
+    sheet.closeSubpath();
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 3));
+    p.setBrush(QColor(0xF6, 0xF6, 0xF6));
+    p.drawPath(sheet);
+    p.drawLine(QPointF(168, 24), QPointF(168, 56));
+    p.drawLine(QPointF(168, 56), QPointF(200, 56));
+    // the cross
+    p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 10, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(96, 80), QPointF(168, 152));
+    p.drawLine(QPointF(168, 80), QPointF(96, 152));
+    // the caption
+    QFont f = p.font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x70, 0x70, 0x70));
+    p.drawText(QRectF(0, 206, 256, 40), Qt::AlignCenter, QStringLiteral("Нет документа"));
+    return pm;
+}
+
+} // namespace
+
+QPixmap StockPicture(int index)
+{
+    switch (index) {
+    case 0: return person(QColor(0xDD, 0xEB, 0xF7), QColor(0x4A, 0x6F, 0x96), false);
+    case 1: return person(QColor(0xF9, 0xE1, 0xE8), QColor(0xA0, 0x4F, 0x6E), true);
+    case 2: return noDocument();
+    default: return {};
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+class DatasetTableModel;
+
+// Filters the rows of a grid by per-column texts (a row stays when each
+// non-empty filter occurs in its cell's shown text, without regard to case)
+// and sorts by the columns' values. The row being inserted always stays.
+class GridFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit GridFilterModel(DatasetTableModel *source, QObject *parent = nullptr);
+    void setFilters(const QStringList &filters);
+    QStringList filters() const { return m_filters; }
+    bool isFiltering() const;
+    // Re-applies the filters (e.g. after the dataset changed state).
+    void refilter() { invalidateFilter(); }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    DatasetTableModel *m_source;
+    QStringList m_filters;
+};
