@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+class StartupUi;
+
 // A choice list: display texts, each carrying the ID of its row.
 struct ChoiceItem
 {
@@ -127,6 +129,16 @@ public:
     void createWorkerSelectDatasets();
     void createClientDatasets();
     void createStartupDatasets();
+
+    // Start-up: designed texts, configuration, connection, sign-in, schema
+    // upgrade, worker list and catalogs, in this order. programDir empty: the
+    // folder of the program file. False when start-up gave up (TerminateNeed).
+    bool DataModuleCreate(StartupUi &ui, const QString &programDir = QString());
+    // Brings the schema up to CurrentDbVersion, one saved version at a time.
+    // False, with the message to show, when start-up must end.
+    bool UpgradeDB(QString &message);
+    // Widens USERS.PASS so that it holds a password hash (older databases).
+    void WidenUserPass();
 
 signals:
     // For the status pane: the server's text of a refused save.
