@@ -1,12 +1,239 @@
 #include "mainform.h"
 
+#include "application.h"
+#include "orderspage.h"
+#include "tdm.h"
+#include "workerspage.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 TMF *MF = nullptr;
 
-TMF::TMF(QWidget *parent) : QMainWindow(parent) { MF = this; }
+namespace {
+
+QLabel *noteLabel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("color: #808080;"));
+    return l;
+}
+
+QWidget *notePage(const QString &name, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(name);
+    auto *lay = new QVBoxLayout(w);
+    lay->addWidget(noteLabel(QStringLiteral("Раздел в разработке"), w));
+    return w;
+}
+
+} // namespace
+
+TMF::TMF(QWidget *parent) : QMainWindow(parent)
+{
+    MF = this;
+    setObjectName(QStringLiteral("MF"));
+    setMinimumSize(1111, 747);
+
+    MainPageControl = new QTabWidget(this);
+    MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
+    setCentralWidget(MainPageControl);
+
+    WorkersTab = new WorkersPage(MainPageControl);
+    WorkersTab->setObjectName(QStringLiteral("WorkersTab"));
+    OrdersTab = new OrdersPage(MainPageControl);
+    OrdersTab->setObjectName(QStringLiteral("OrdersTab"));
+    PlanTab = makePlanTab();
+    ReportsTab = notePage(QStringLiteral("ReportsTab"), MainPageControl);
+    TabSheet6 = new QWidget(MainPageControl);
+    TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
+    SetsTab = notePage(QStringLiteral("SetsTab"), MainPageControl);
+    SpravTab = makeSpravTab();
+    TabSheet1 = notePage(QStringLiteral("TabSheet1"), MainPageControl);
+
+    MainPageControl->addTab(WorkersTab, QStringLiteral("  Анкеты сотрудников"));
+    MainPageControl->addTab(OrdersTab, QStringLiteral("  Менеджмент"));
+    MainPageControl->addTab(PlanTab, QStringLiteral("    Планирование   "));
+    MainPageControl->addTab(ReportsTab, QStringLiteral("    Отчеты   "));
+    MainPageControl->addTab(TabSheet6, QStringLiteral("       "));
+    MainPageControl->addTab(SetsTab, QStringLiteral("   Настройки   "));
+    MainPageControl->addTab(SpravTab, QStringLiteral("    Справочники   "));
+    MainPageControl->addTab(TabSheet1, QStringLiteral("Режим отладки"));
+    // The spacer tab cannot be selected; the settings and debug tabs are never shown.
+    MainPageControl->setTabEnabled(MainPageControl->indexOf(TabSheet6), false);
+    setTabShown(SetsTab, false);
+    setTabShown(TabSheet1, false);
+    MainPageControl->setCurrentWidget(WorkersTab);
+    m_currentTab = WorkersTab;
+
+    StatusPan = new QLabel(this);
+    StatusPan->setObjectName(QStringLiteral("StatusPan"));
+    StatusPan->setAccessibleName(QStringLiteral("Строка состояния"));
+    StatusPan->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Rep_Progress = new QProgressBar(this);
+    Rep_Progress->setObjectName(QStringLiteral("Rep_Progress"));
+    Rep_Progress->setAccessibleName(QStringLiteral("Ход построения отчета"));
+    Rep_Progress->setMaximumWidth(220);
+    Rep_Progress->setValue(0);
+    Rep_Progress->setTextVisible(false);
+    statusBar()->addWidget(StatusPan, 1);
+    statusBar()->addPermanentWidget(Rep_Progress);
+
+    connect(MainPageControl, &QTabWidget::currentChanged, this, &TMF::MainPageControlChange);
+}
 
 TMF::~TMF()
 {
     if (MF == this) { MF = nullptr; }
 }
 
-void TMF::FormCreate() {}
+QWidget *TMF::makePlanTab()
+{
+    auto *w = new QWidget(MainPageControl);
+    w->setObjectName(QStringLiteral("PlanTab"));
+    auto *lay = new QVBoxLayout(w);
+    auto *filter = new QHBoxLayout;
+    auto *fromLbl = new QLabel(QStringLiteral("Период с:"), w);
+    PlanStartDateFiltr_DP = new QDateEdit(w);
+    PlanStartDateFiltr_DP->setObjectName(QStringLiteral("PlanStartDateFiltr_DP"));
+    PlanStartDateFiltr_DP->setCalendarPopup(true);
+    PlanStartDateFiltr_DP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    fromLbl->setBuddy(PlanStartDateFiltr_DP);
+    auto *toLbl = new QLabel(QStringLiteral("по:"), w);
+    PlanEndDateFiltr_DP = new QDateEdit(w);
+    PlanEndDateFiltr_DP->setObjectName(QStringLiteral("PlanEndDateFiltr_DP"));
+    PlanEndDateFiltr_DP->setCalendarPopup(true);
+    PlanEndDateFiltr_DP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    toLbl->setBuddy(PlanEndDateFiltr_DP);
+    filter->addWidget(fromLbl);
+    filter->addWidget(PlanStartDateFiltr_DP);
+    filter->addWidget(toLbl);
+    filter->addWidget(PlanEndDateFiltr_DP);
+    filter->addStretch(1);
+    lay->addLayout(filter);
+    lay->addWidget(noteLabel(QStringLiteral("Раздел в разработке"), w), 1);
+    return w;
+}
+
+QWidget *TMF::makeSpravTab()
+{
+    auto *w = new QWidget(MainPageControl);
+    w->setObjectName(QStringLiteral("SpravTab"));
+    auto *lay = new QVBoxLayout(w);
+    auto *buttons = new QHBoxLayout;
+    Sprav_Users_btn = new QPushButton(QStringLiteral("Пользователи"), w);
+    Sprav_Users_btn->setObjectName(QStringLiteral("Sprav_Users_btn"));
+    Sprav_RestoreClient_Btn = new QPushButton(QStringLiteral("Восстановить"), w);
+    Sprav_RestoreClient_Btn->setObjectName(QStringLiteral("Sprav_RestoreClient_Btn"));
+    Sprav_Index_Refr_Btn = new QPushButton(QStringLiteral("Профилактика базы данных (обновление индексов)"), w);
+    Sprav_Index_Refr_Btn->setObjectName(QStringLiteral("Sprav_Index_Refr_Btn"));
+    Sprav_Index_Refr_Btn->setVisible(false);
+    buttons->addWidget(Sprav_Users_btn);
+    buttons->addWidget(Sprav_RestoreClient_Btn);
+    buttons->addWidget(Sprav_Index_Refr_Btn);
+    buttons->addStretch(1);
+    lay->addLayout(buttons);
+    lay->addWidget(noteLabel(QStringLiteral("Раздел в разработке"), w), 1);
+    Db_ver_lbl = new QLabel(w);
+    Db_ver_lbl->setObjectName(QStringLiteral("Db_ver_lbl"));
+    lay->addWidget(Db_ver_lbl, 0, Qt::AlignRight | Qt::AlignBottom);
+    return w;
+}
+
+void TMF::setTabShown(QWidget *tab, bool shown)
+{
+    const int i = MainPageControl->indexOf(tab);
+    if (i >= 0) { MainPageControl->setTabVisible(i, shown); }
+}
+
+bool TMF::isTabShown(QWidget *tab) const
+{
+    const int i = MainPageControl->indexOf(tab);
+    return i >= 0 && MainPageControl->isTabVisible(i);
+}
+
+void TMF::FormCreate()
+{
+    // 1
+    if (!DM || !DM->DB->isOpen()) {
+        m_terminate = true;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        return;
+    }
+    connect(DM, &TDM::statusMessage, StatusPan, &QLabel::setText, Qt::UniqueConnection);
+
+    // 2
+    QString user = DM->CurrentUser.UserName;
+    user.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString caption = QStringLiteral("\"Brantel\" v.1.31 - Пользователь '") + user + QLatin1Char('\'');
+
+    // 3. A role outside 1..3 gets no suffix and the manager's layout.
+    switch (DM->CurrentUser.Role) {
+    case 1:
+        caption += QStringLiteral(" (директор)");
+        Sprav_Index_Refr_Btn->setVisible(true);
+        break;
+    case 2:
+        caption += QStringLiteral(" (руководитель)");
+        Sprav_Users_btn->setVisible(false);
+        Sprav_RestoreClient_Btn->setEnabled(false);
+        break;
+    case 3:
+        caption += QStringLiteral(" (менеджер)");
+        [[fallthrough]];
+    default:
+        setTabShown(SpravTab, false);
+        setTabShown(SetsTab, false);
+        setTabShown(ReportsTab, false);
+        setTabShown(TabSheet1, false);
+        break;
+    }
+    setWindowTitle(caption);
+
+    // 4
+    PlanStartDateFiltr_DP->setDate(QDate::currentDate());
+    PlanEndDateFiltr_DP->setDate(QDate::currentDate().addDays(14));
+
+    // 5
+    Db_ver_lbl->setText(QStringLiteral("Версия БД: ") + DM->GetSysParam(QStringLiteral("DB_VER")));
+
+    // Maximised, centred on the desktop for when it is restored.
+    if (QScreen *scr = screen()) {
+        const QRect avail = scr->availableGeometry();
+        resize(qMax(minimumWidth(), avail.width() * 3 / 4), qMax(minimumHeight(), avail.height() * 3 / 4));
+        move(avail.center() - rect().center());
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // The workers tab is the page shown at start.
+    if (MainPageControl->currentWidget() == WorkersTab) { runGuarded([this] { WorkersTab->WorkersTabShow(); }); }
+}
+
+void TMF::MainPageControlChange(int index)
+{
+    QWidget *now = MainPageControl->widget(index);
+    QWidget *before = m_currentTab;
+    m_currentTab = now;
+    if (before == now) { return; }
+    if (before == WorkersTab) { WorkersTab->WorkersTabHide(); }
+    if (now == WorkersTab) {
+        WorkersTab->WorkersTabShow();
+    } else if (now == OrdersTab) {
+        OrdersTab->OrdersTabShow();
+    }
+}

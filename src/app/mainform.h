@@ -6,6 +6,7 @@ class QTabWidget;
 class QLabel;
 class QProgressBar;
 class QDateEdit;
+class QPushButton;
 class WorkersPage;
 class OrdersPage;
 
@@ -28,6 +29,22 @@ public:
     QProgressBar *Rep_Progress = nullptr;
     QLabel *Db_ver_lbl = nullptr;
     QDateEdit *PlanStartDateFiltr_DP = nullptr, *PlanEndDateFiltr_DP = nullptr;
+    // Catalogs tab buttons that the role layout touches.
+    QPushButton *Sprav_Users_btn = nullptr, *Sprav_RestoreClient_Btn = nullptr, *Sprav_Index_Refr_Btn = nullptr;
+
+    // True when a tab is in the page control and can be seen.
+    bool isTabShown(QWidget *tab) const;
+    // The window told the application to end (the connection was not open).
+    bool terminateRequested() const { return m_terminate; }
+
+private:
+    void MainPageControlChange(int index);
+    QWidget *makePlanTab();
+    QWidget *makeSpravTab();
+    void setTabShown(QWidget *tab, bool shown);
+
+    QWidget *m_currentTab = nullptr;
+    bool m_terminate = false;
 };
 
 extern TMF *MF;

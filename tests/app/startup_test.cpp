@@ -1,0 +1,319 @@
+// Start-up of the data module against temporary program folders: every way it
+// can end, the configuration file it writes and the schema upgrade.
+#include "mainform.h"
+#include "passwordhash.h"
+#include "programfolder.h"
+#include "tdm.h"
+
+#include "messages.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString UpgradeError = QStringLiteral("message:Ошибка обновления базы данных. Обратитесь к разработчику!");
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Msg::setTestMode(true); }
+
+    // Runs start-up in a fresh data module; `ui` records what it shows.
+    bool start(const QString &login = QStringLiteral("ivan"), const QString &password = QStringLiteral("secret"))
+    {
+        dm = std::make_unique<TDM>();
+        DM = dm.get();
+        ui = std::make_unique<RecordingUi>(dm.get());
+        ui->login = login;
+        ui->password = password;
+        return dm->DataModuleCreate(*ui, folder.path());
+    }
+    void stop()
+    {
+        ui.reset();
+        dm.reset();
+    }
+    QString dbVer() { return folder.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(); }
+    void setDbVer(const QString &v)
+    {
+        folder.exec({QStringLiteral("update SYSTEM_PARAMS set \"VALUE\" = %1 where NAME = 'DB_VER'").arg(TDM::quoted(v))});
+    }
+    // A usable folder: configuration, database at the current version, one user "ivan".
+    void prepare(const QString &fixture = QString(), int role = 1)
+    {
+        folder.writeCfg(QByteArray());
+        folder.makeDatabase(fixture);
+        folder.addUser(QStringLiteral("ivan"), fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), role);
+    }
+    QStringList writeStatementsDuring(const std::function<void()> &action)
+    {
+        QStringList writes;
+        QObject ctx;
+        QObject::connect(dm->DB, &Connection::traced, &ctx, [&](TraceKind kind, const QString &text, const QDateTime &) {
+            static const QRegularExpression write(QStringLiteral("^\\s*(alter|create|update|insert|drop|delete|recreate)\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+            if (kind == TraceKind::Statement && write.match(text).hasMatch()) { writes << text; }
+        });
+        action();
+        return writes;
+    }
+
+    ProgramFolder folder;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<RecordingUi> ui;
+};
+
+TEST_F(StartupTest, MissingConfigurationEndsWithTheFileErrorOnly)
+{
+    folder.makeDatabase();
+    EXPECT_FALSE(start());
+    ASSERT_EQ(ui->calls.size(), 3) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    EXPECT_EQ(ui->calls.at(0), QStringLiteral("title:Kvelar"));
+    EXPECT_TRUE(ui->calls.at(1).startsWith(QStringLiteral("fileError:"))) << qPrintable(ui->calls.at(1));
+    EXPECT_TRUE(ui->calls.at(1).contains(QStringLiteral("Kvelar.cfg")));
+    EXPECT_EQ(ui->calls.at(2), QStringLiteral("terminate"));
+    EXPECT_FALSE(dm->DB->isOpen());
+    EXPECT_TRUE(dm->TerminateNeed);
+    // The designed texts are saved before the file is read.
+    EXPECT_EQ(dm->WorkerSelectDefSql, dm->WorkerSelectList_Q->selectSql());
+    EXPECT_EQ(dm->PRGDIR, folder.path() + QDir::separator());
+}
+
+TEST_F(StartupTest, MissingDatabaseShowsTheConnectErrorAndEnds)
+{
+    folder.writeCfg("LastLogin=ivan\n");
+    EXPECT_FALSE(start());
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("title:Brantel"), QStringLiteral("connectError"),
+                                      QStringLiteral("terminate")}));
+    EXPECT_TRUE(dm->TerminateNeed);
+    EXPECT_EQ(folder.readCfg(), QByteArray("LastLogin=ivan\n"));
+}
+
+TEST_F(StartupTest, AbandonedSignInEndsSilentlyAndKeepsTheConfiguration)
+{
+    prepare();
+    folder.writeCfg("Other=1\r\nLastLogin=petr\r\n");
+    dm = std::make_unique<TDM>();
+    ui = std::make_unique<RecordingUi>(dm.get());
+    ui->abandon = true;
+    EXPECT_FALSE(dm->DataModuleCreate(*ui, folder.path()));
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("signIn:petr"), QStringLiteral("terminate")}));
+    EXPECT_EQ(folder.readCfg(), QByteArray("Other=1\r\nLastLogin=petr\r\n"));
+    EXPECT_FALSE(dm->WorkersList_Q->isOpen());
+}
+
+TEST_F(StartupTest, WrongPasswordIsNotASignIn)
+{
+    prepare();
+    EXPECT_FALSE(start(QStringLiteral("ivan"), QStringLiteral("Secret")));
+    EXPECT_EQ(ui->calls.last(), QStringLiteral("terminate"));
+    EXPECT_EQ(dm->CurrentUser.ID, 0);
+    EXPECT_TRUE(folder.readCfg().isEmpty());
+}
+
+TEST_F(StartupTest, LoginTypedInAnotherCaseIsRememberedAsTyped)
+{
+    prepare();
+    folder.writeCfg("# kept\nlastlogin=petr\nWidth=3\n");
+    ASSERT_TRUE(start(QStringLiteral("IVAN"), QStringLiteral("secret"))) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("signIn:petr")}));
+    EXPECT_EQ(dm->CurrentUser.UserName, QStringLiteral("ivan"));
+    EXPECT_EQ(dm->CurrentUser.Role, 1);
+    EXPECT_GT(dm->CurrentUser.ID, 0);
+    EXPECT_EQ(folder.readCfg(), QByteArray("# kept\nLastLogin=IVAN\nWidth=3\n"));
+    EXPECT_TRUE(dm->WorkersList_Q->isOpen());
+    EXPECT_TRUE(dm->Gend_Cat_Q->isOpen());
+    EXPECT_FALSE(dm->TerminateNeed);
+}
+
+TEST_F(StartupTest, EmptyConfigurationGetsASingleLine)
+{
+    prepare();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(folder.readCfg(), QByteArray("LastLogin=ivan\n"));
+}
+
+TEST_F(StartupTest, BadStoredVersionEndsWithTheUpgradeError)
+{
+    prepare();
+    const struct { const char *sql; } cases[] = {
+        {"delete from SYSTEM_PARAMS where NAME = 'DB_VER'"},
+        {"update SYSTEM_PARAMS set \"VALUE\" = '' where NAME = 'DB_VER'"},
+        {"update SYSTEM_PARAMS set \"VALUE\" = 'seven' where NAME = 'DB_VER'"},
+        {"update SYSTEM_PARAMS set \"VALUE\" = '70000' where NAME = 'DB_VER'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        folder.exec({QString::fromLatin1(c.sql)});
+        EXPECT_FALSE(start());
+        ASSERT_GE(ui->calls.size(), 2);
+        EXPECT_EQ(ui->calls.at(ui->calls.size() - 2), UpgradeError);
+        EXPECT_EQ(ui->calls.last(), QStringLiteral("terminate"));
+        EXPECT_FALSE(dm->WorkersList_Q->isOpen());
+        stop();
+        folder.exec({QStringLiteral("delete from SYSTEM_PARAMS where NAME = 'DB_VER'"),
+                     QStringLiteral("insert into SYSTEM_PARAMS (NAME, \"VALUE\") values ('DB_VER', '7')")});
+    }
+}
+
+TEST_F(StartupTest, CurrentOrNewerOrNonPositiveVersionSendsNoChange)
+{
+    prepare();
+    for (const char *v : {"7", "8", "0", "-3"}) {
+        SCOPED_TRACE(v);
+        setDbVer(QString::fromLatin1(v));
+        dm = std::make_unique<TDM>();
+        DM = dm.get();
+        ui = std::make_unique<RecordingUi>(dm.get());
+        ui->login = QStringLiteral("ivan");
+        ui->password = QStringLiteral("secret");
+        bool ok = false;
+        const QStringList writes = writeStatementsDuring([&] { ok = dm->DataModuleCreate(*ui, folder.path()); });
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(writes.isEmpty()) << qPrintable(writes.join(QLatin1Char('\n')));
+        EXPECT_TRUE(dm->WorkersList_Q->isOpen());
+        stop();
+        EXPECT_EQ(dbVer(), QString::fromLatin1(v));
+    }
+}
+
+TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
+{
+    prepare(QStringLiteral("version1.sql"), 0);
+    folder.addUser(QStringLiteral("boss"), QStringLiteral("b"), 1);
+    folder.copyUpdateScripts();
+    // A legacy plain password in the narrow column signs in; the column is too narrow for a hash.
+    ASSERT_TRUE(start()) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    EXPECT_EQ(dm->CurrentUser.Role, 0);   // read before the upgrade
+    stop();
+
+    EXPECT_EQ(dbVer(), QStringLiteral("7"));
+    auto count = [&](const QString &sql) { return folder.scalar(sql).toInt(); };
+    EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'ORDERS' and RDB$FIELD_NAME = 'IS_CLOSED'"), 1);
+    EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'UNIFORM'"), 1);
+    EXPECT_EQ(count("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'CHECK_ORD_CLOSED'"), 1);
+    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ORDERS_IDX1', 'ORDERS_IDX2', 'WORKER_JOBS_IDX1')"), 3);
+    EXPECT_EQ(folder.scalar("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USERS' and RDB$FIELD_NAME = 'ISADMIN'")
+                  .toString(),
+              QStringLiteral("PKINT"));
+    // Users stored with 0 are managers now; directors stay.
+    EXPECT_EQ(count("select ISADMIN from USERS where LOGIN = 'ivan'"), 3);
+    EXPECT_EQ(count("select ISADMIN from USERS where LOGIN = 'boss'"), 1);
+    // The password column was widened after the upgrade.
+    EXPECT_EQ(count("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = "
+                    "rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'USERS' and rf.RDB$FIELD_NAME = 'PASS'"),
+              255);
+    EXPECT_EQ(folder.scalar("select PASS from USERS where LOGIN = 'ivan'").toString(), QStringLiteral("secret"));
+
+    // The next start signs in as a manager and now stores the hash.
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dm->CurrentUser.Role, 3);
+    {
+        TMF mf;
+        mf.FormCreate();
+        EXPECT_EQ(mf.Db_ver_lbl->text(), QStringLiteral("Версия БД: 7"));
+    }
+    stop();
+    const QString stored = folder.scalar("select PASS from USERS where LOGIN = 'ivan'").toString();
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("secret"), stored));
+}
+
+TEST_F(StartupTest, MissingScriptFolderStopsAtItsStep)
+{
+    prepare();
+    const struct { const char *from; int folder; const char *text; } cases[] = {
+        {"3", 4, "Отсутствует скрипты обновления в папке \"UpdateScripts\\4\". Проверьте ее наличие в папке с программой."},
+        {"5", 6, "Отсутствует скрипты обновления в папке \"UpdateScripts\\6\". Проверьте ее наличие в папке с программой."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        setDbVer(QString::fromLatin1(c.from));
+        EXPECT_FALSE(start());
+        EXPECT_EQ(ui->calls.at(ui->calls.size() - 2), QStringLiteral("message:") + QString::fromUtf8(c.text));
+        EXPECT_EQ(ui->calls.last(), QStringLiteral("terminate"));
+        stop();
+        EXPECT_EQ(dbVer(), QString::fromLatin1(c.from));
+    }
+}
+
+TEST_F(StartupTest, ScriptWithTwoStatementsFailsAsAWhole)
+{
+    prepare();
+    folder.copyUpdateScripts();
+    folder.writeScript(4, "UPDATE WORKER_JOBS SET UNIFORM = 0 WHERE UNIFORM IS NULL;\nUPDATE ORDERS SET IS_CLOSED = 0 WHERE IS_CLOSED IS NULL;\n");
+    setDbVer(QStringLiteral("3"));
+    EXPECT_FALSE(start());
+    EXPECT_EQ(ui->calls.at(ui->calls.size() - 2), UpgradeError);
+    stop();
+    EXPECT_EQ(dbVer(), QStringLiteral("3"));
+}
+
+// A step that failed half-way left part of its work behind; the next start completes it.
+TEST_F(StartupTest, HalfDoneStepCompletesOnTheNextStart)
+{
+    const struct { const char *name; const char *version; QStringList leftOver; } cases[] = {
+        {"step 1", "1", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\"")}},
+        {"step 2", "2", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""), QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0")}},
+        {"step 4", "4", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""), QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0"),
+                         QStringLiteral("ALTER TABLE USERS ALTER ISADMIN TYPE PKINT")}},
+        {"step 6", "6", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""), QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0"),
+                         QStringLiteral("ALTER TABLE USERS ALTER ISADMIN TYPE PKINT"), QStringLiteral("CREATE INDEX ORDERS_IDX1 ON ORDERS (ORD_DATETIME)")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolder f;
+        f.writeCfg(QByteArray());
+        f.makeDatabase(QStringLiteral("version1.sql"));
+        f.addUser(QStringLiteral("ivan"), QStringLiteral("secret"), 1);
+        f.copyUpdateScripts();
+        f.exec(c.leftOver);
+        f.exec({QStringLiteral("update SYSTEM_PARAMS set \"VALUE\" = '%1' where NAME = 'DB_VER'").arg(QLatin1String(c.version))});
+        dm = std::make_unique<TDM>();
+        DM = dm.get();
+        ui = std::make_unique<RecordingUi>(dm.get());
+        ui->login = QStringLiteral("ivan");
+        ui->password = QStringLiteral("secret");
+        EXPECT_TRUE(dm->DataModuleCreate(*ui, f.path())) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+        stop();
+        EXPECT_EQ(f.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(), QStringLiteral("7"));
+    }
+}
+
+TEST_F(StartupTest, DatabaseNamedInTheConfigurationIsUsed)
+{
+    ProgramFolder elsewhere;
+    elsewhere.makeDatabase();
+    elsewhere.addUser(QStringLiteral("ivan"), PasswordHash::hash(QStringLiteral("secret")), 2);
+    folder.writeCfg(("Database=" + elsewhere.file(QStringLiteral("KVELARDB.GDB")).toUtf8() + "\nDbPassword=whatever\n"));
+    ASSERT_TRUE(start()) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    // The named database exists: the title stays.
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("signIn:")}));
+    EXPECT_EQ(dm->CurrentUser.Role, 2);
+    stop();
+    // Connection settings are read, never written.
+    EXPECT_TRUE(folder.readCfg().contains("DbPassword=whatever\n"));
+    EXPECT_TRUE(folder.readCfg().endsWith("LastLogin=ivan\n"));
+}
+
+// The whole road for a director, ending in the main window; BRANTEL_SHOT
+// names a file to keep a picture of the window in.
+TEST_F(StartupTest, DirectorGetsTheMainWindow)
+{
+    prepare(QString(), 1);
+    ASSERT_TRUE(start());
+    TMF mf;
+    mf.FormCreate();
+    EXPECT_EQ(mf.windowTitle(), QStringLiteral("\"Brantel\" v.1.31 - Пользователь 'ivan' (директор)"));
+    mf.resize(1400, 860);
+    mf.show();
+    const QPixmap shot = mf.grab();
+    EXPECT_FALSE(shot.isNull());
+    const QByteArray target = qgetenv("BRANTEL_SHOT");
+    if (!target.isEmpty()) { shot.save(QString::fromLocal8Bit(target)); }
+}
+
+} // namespace
