@@ -247,6 +247,7 @@ QWidget *TWorkerSelect_Frm::buildSummary()
     auto *top = new QHBoxLayout;
     Foto_Img = new ImageView(side);
     Foto_Img->setObjectName(QStringLiteral("Foto_Img"));
+    Foto_Img->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Foto_Img->setFixedSize(170, 210);
     Foto_Img->setFrameShape(QFrame::StyledPanel);
     top->addWidget(Foto_Img, 0, Qt::AlignTop);
