@@ -55,16 +55,24 @@ TEST_F(PlanningGrids, DoubleClickStartsFirstCommentThenSavesIt)
     ASSERT_EQ(c->state(), Dataset::Insert);
     EXPECT_EQ(c->value("DATE_COMM").toDate(), QDate::currentDate());
     EXPECT_TRUE(c->text("USERNAME").isEmpty()) << "the user is stamped on saving";
-    c->setValue("COMMENT", QStringLiteral("надёжный"));
-    grid.Plan_WorkerComm_ViewDblClick();   // a second double-click saves
+    // Leaving the grid saves the new comment, untouched as it is.
+    grid.saveOnExit();
     EXPECT_EQ(c->state(), Dataset::Browse);
     EXPECT_EQ(c->text("USERNAME"), QStringLiteral("planner"));
     EXPECT_EQ(grid.model()->rowCount(), 1);
 
-    // On a filled list a double-click starts nothing.
+    // On a filled list a double-click starts nothing ...
     grid.Plan_WorkerComm_ViewDblClick();
     EXPECT_EQ(c->state(), Dataset::Browse);
     EXPECT_EQ(c->rowCount(), 1);
+    // ... but saves a row appended by the grid.
+    c->append();
+    c->setValue("COMMENT", QStringLiteral("надёжный"));
+    grid.Plan_WorkerComm_ViewDblClick();
+    EXPECT_EQ(c->state(), Dataset::Browse);
+    ASSERT_EQ(c->rowCount(), 2);
+    EXPECT_EQ(c->currentRow(), 1);
+    EXPECT_EQ(c->text("COMMENT"), QStringLiteral("надёжный"));
 }
 
 TEST_F(PlanningGrids, ShiftDeleteAsksAndDeletesOnlyAnExistingComment)
