@@ -240,6 +240,7 @@ QWidget *TWorkerSelect_Frm::buildSummary()
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     numCap->setFont(bold);
     UchNum_Lbl->setFont(bold);
+    UchNum_Lbl->setAccessibleName(numCap->text());
     numRow->addWidget(numCap);
     numRow->addWidget(UchNum_Lbl, 1);
     v->addLayout(numRow);
@@ -260,6 +261,7 @@ QWidget *TWorkerSelect_Frm::buildSummary()
     auto addRow = [&](const QString &caption, QLabel *value, int col = 0, int span = 3) {
         auto *cap = new QLabel(caption, mainBox);
         cap->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        value->setAccessibleName(caption);
         g->addWidget(cap, row, col);
         g->addWidget(value, row, col + 1, 1, span);
     };
@@ -341,6 +343,7 @@ QWidget *TWorkerSelect_Frm::buildSummary()
     auto addHours = [&](int r, const QString &caption, QLabel *&value, const QString &name) {
         hours->addWidget(new QLabel(caption, side), r, 0);
         value = valueLabel(name, side);
+        value->setAccessibleName(caption);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QFont f = value->font();
         f.setBold(true);
