@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 
-BIN=build/bin
+BIN="${BUILD_DIR:-build}/bin"
 DB="$BIN/KVELARDB.GDB"
 if [[ ! -e "$DB" ]]; then
   echo "run: creating the demo database $DB"

@@ -9,4 +9,4 @@ scripts/install-deps.sh
 scripts/build.sh
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j"${CTEST_JOBS:-2}"
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"${CTEST_JOBS:-2}"

@@ -101,7 +101,7 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
         {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a")}, "one\ntwo\n", "не совпадают"},
         {{QStringLiteral("create"), db}, "\n", "пустым"},
         // A character that the database's code page cannot hold: nothing is left behind.
-        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("日本"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "kvelar-admin"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("日本"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "WIN1251"},
         {{QStringLiteral("passwd"), db}, {}, "Не указано"},
         {{QStringLiteral("passwd"), missing, QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "Нет файла"},
         {{QStringLiteral("demo")}, {}, "Не указано"},
