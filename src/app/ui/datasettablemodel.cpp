@@ -53,40 +53,42 @@ int DatasetTableModel::columnOfField(const QString &field) const
 
 void DatasetTableModel::datasetReset()
 {
+    m_resetting = true;
     beginResetModel();
     m_count = m_ds->rowCount();
     m_fieldsResolved = false;
     endResetModel();
+    m_resetting = false;
 }
 
 void DatasetTableModel::beforeAppend(int first, int last)
 {
     if (m_ds->rowCount() != m_count || first < 0 || first > m_count || last < first) { return; }
-    beginInsertRows({}, first, last);
     m_inserting = true;
+    beginInsertRows({}, first, last);
 }
 
 void DatasetTableModel::afterAppend()
 {
     if (!m_inserting) { return; }
     m_count = m_ds->rowCount();
-    m_inserting = false;
     endInsertRows();
+    m_inserting = false;
 }
 
 void DatasetTableModel::beforeRemove(int row)
 {
     if (m_ds->rowCount() != m_count || row < 0 || row >= m_count) { return; }
-    beginRemoveRows({}, row, row);
     m_removing = true;
+    beginRemoveRows({}, row, row);
 }
 
 void DatasetTableModel::afterRemove()
 {
     if (!m_removing) { return; }
     m_count = m_ds->rowCount();
-    m_removing = false;
     endRemoveRows();
+    m_removing = false;
 }
 
 void DatasetTableModel::rowUpdated(int row)
@@ -290,14 +292,16 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex &index) const
     return f;
 }
 
+// Views may ask for more rows while the model reports a change; the dataset
+// is then in the middle of one and is left alone.
 bool DatasetTableModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_ds->canFetchMore();
+    return !parent.isValid() && !m_inserting && !m_removing && !m_resetting && m_ds->canFetchMore();
 }
 
 void DatasetTableModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid()) { return; }
+    if (!canFetchMore(parent)) { return; }
     try {
         m_ds->fetchMore(qMax(1, m_fetchStep));
     } catch (const DbError &e) {

@@ -1,0 +1,138 @@
+#include "dbeditors.h"
+#include "messages.h"
+#include "uitestdata.h"
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A card over SPECS with a date column that only the screen sets.
+struct Card
+{
+    explicit Card(TestDb &db)
+    {
+        addSpecs(db, {"Грузчик", "Повар"});
+        ds = new Dataset(db.dm().DB, db.dm().CatalogTr, "Card_Q", &db.dm());
+        ds->setSelectSql("select ID, NAME, ISOLD, cast('05.03.2024' as date) D from SPECS order by ID");
+        ds->setRefreshSql("select ID, NAME, ISOLD from SPECS where ID = :ID");
+        ds->setModifySql("update SPECS set NAME = :NAME, ISOLD = :ISOLD where ID = :OLD_ID");
+        ds->setInsertSql("insert into SPECS (ID, NAME) values (:ID, :NAME)");
+        ds->setGenerator("GEN_SPECS_ID", Dataset::KeyPolicy::OnPost);
+        name = new DbLineEdit(ds, "NAME", &window);
+        date = new DbDateEdit(ds, "D", &window);
+        yesNo = new DbLookupCombo(ds, "ISOLD", db.dm().YESNO_CAT_Q, "ID", "NAME", &window);
+        check = new DbCheckBox(ds, "ISOLD", "Скрыт", &window);
+        last = new QLineEdit(&window);
+        auto *l = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(name), static_cast<QWidget *>(date), static_cast<QWidget *>(yesNo),
+                           static_cast<QWidget *>(check), static_cast<QWidget *>(last)}) {
+            l->addWidget(w);
+        }
+        db.dm().YESNO_CAT_Q->open();
+        ds->open();
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        Msg::clearLog();
+    }
+    QWidget window;
+    Dataset *ds;
+    DbLineEdit *name;
+    DbDateEdit *date;
+    DbLookupCombo *yesNo;
+    DbCheckBox *check;
+    QLineEdit *last;
+};
+
+} // namespace
+
+TEST(DbEditors, ShowTheCurrentRowAndNeverStartEditingByThemselves)
+{
+    TestDb db;
+    Card c(db);
+    EXPECT_EQ(c.name->text(), "Грузчик");
+    EXPECT_EQ(c.date->text(), "05.03.2024");
+    EXPECT_EQ(c.yesNo->currentText(), "Нет");
+    EXPECT_FALSE(c.check->isChecked());
+    c.ds->setCurrentRow(1);
+    EXPECT_EQ(c.name->text(), "Повар");
+    EXPECT_EQ(c.yesNo->currentText(), "Да");
+    EXPECT_TRUE(c.check->isChecked());
+
+    QTest::keyClicks(c.name, "xyz");
+    QTest::keyClick(c.date, Qt::Key_Delete);
+    c.check->click();
+    QTest::keyClick(c.check, Qt::Key_Space);
+    QTest::keyClick(c.yesNo, Qt::Key_Up);
+    EXPECT_EQ(c.ds->state(), Dataset::Browse);
+    EXPECT_EQ(c.name->text(), "Повар");
+    EXPECT_EQ(c.date->text(), "05.03.2024");
+    EXPECT_TRUE(c.check->isChecked());
+    EXPECT_EQ(c.yesNo->currentText(), "Да");
+}
+
+TEST(DbEditors, EditingWritesTheFieldsAndRefusalsAreShown)
+{
+    TestDb db;
+    Card c(db);
+    c.ds->edit();
+    c.name->setFocus();
+    QTest::keyClick(c.name, Qt::Key_End);
+    QTest::keyClicks(c.name, "-2");
+    EXPECT_EQ(c.ds->text("NAME"), "Грузчик-2");
+    QKeyEvent hanzi(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x4E2D)));
+    QApplication::sendEvent(c.name, &hanzi);
+    ASSERT_EQ(Msg::log().size(), 1) << "a character outside WIN1251 is refused with a message";
+    EXPECT_EQ(c.name->text(), "Грузчик-2") << "and the editor shows the stored value again";
+
+    c.check->click();
+    EXPECT_EQ(c.ds->value("ISOLD").toLongLong(), 1);
+    EXPECT_EQ(c.yesNo->currentText(), "Да") << "both editors of the field follow";
+
+    c.date->setFocus();
+    QTest::keyClick(c.date, Qt::Key_Delete);
+    EXPECT_TRUE(c.ds->isNull("D")) << "Delete clears the date";
+    EXPECT_EQ(c.date->text(), "");
+    QTest::keyClick(c.date, Qt::Key_Delete);
+    EXPECT_TRUE(c.ds->isNull("D")) << "an empty date stays null";
+    QTest::keyClicks(c.date, "07.11.2025");
+    EXPECT_EQ(c.ds->value("D").toDate(), QDate(2025, 11, 7));
+    QTest::keyClick(c.date, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), c.yesNo) << "Enter moves to the next control";
+    c.date->setFocus();
+    QTest::keyClick(c.date, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.name) << "Shift+Enter to the previous one";
+    c.ds->post();
+    EXPECT_EQ(db.dm().readValue("select 1 from rdb$database").toInt(), 1);
+}
+
+TEST(Changer, ReportsEveryChangeOfTheCurrentKey)
+{
+    TestDb db;
+    Card c(db);
+    Changer changer(c.ds);
+    QSignalSpy changed(&changer, &Changer::changed);
+    EXPECT_EQ(changer.text(), "1");
+    c.ds->setCurrentRow(1);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(changer.id(), 2);
+    c.ds->edit();
+    c.ds->setValue("NAME", "Шеф-повар");
+    EXPECT_EQ(changed.size(), 1) << "editing other fields is no change";
+    c.ds->post();
+    c.ds->reopen();
+    EXPECT_EQ(changer.id(), 1);
+    EXPECT_GE(changed.size(), 2);
+    changed.clear();
+    c.ds->append();
+    EXPECT_TRUE(changer.isEmpty()) << "a new row has no key until it is saved";
+    EXPECT_EQ(changed.size(), 1);
+    c.ds->setValue("NAME", "Сварщик");
+    c.ds->post();
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_GT(changer.id(), 2);
+}
