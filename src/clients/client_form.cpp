@@ -69,7 +69,7 @@ void TClient_Frm::buildUi()
     cxGrid1->setEditable(false);
     cxGrid1->setAppendAllowed(false);
     cxGrid1->setSortingAllowed(false);
-    cxGrid1->setFixedWidth(260);
+    cxGrid1->setFixedWidth(230);
     cxGrid1->setAccessibleName(QStringLiteral("Клиент (краткое)"));
     connect(cxGrid1, &DataGrid::doubleClicked, this, [this] { cxGrid1DblClick(); });
     root->addWidget(cxGrid1);
@@ -126,6 +126,8 @@ void TClient_Frm::buildUi()
         auto *num = new QLabel(QString::number(r + 1), card);
         num->setStyleSheet(QStringLiteral("color: gray;"));
         auto *label = new QLabel(QString::fromUtf8(row.label), card);
+        label->setWordWrap(true);
+        label->setMaximumWidth(190);
         QWidget *editor = nullptr;
         const QString field = QString::fromLatin1(row.field);
         if (field == QLatin1String("COMM")) {
@@ -145,6 +147,7 @@ void TClient_Frm::buildUi()
             editor = e;
         }
         editor->setObjectName(field + QStringLiteral("_edt"));
+        editor->setMinimumWidth(300);
         label->setBuddy(editor);
         form->addWidget(num, r, 0, Qt::AlignTop);
         form->addWidget(label, r, 1, Qt::AlignTop);
@@ -198,6 +201,10 @@ void TClient_Frm::buildUi()
         ColumnDesc::text(QStringLiteral("EMAIL"), QStringLiteral("EMAIL")),
         ColumnDesc::text(QStringLiteral("Примечания"), QStringLiteral("COMMS")),
     };
+    cols[0].width = 170;
+    cols[1].width = 130;
+    cols[2].width = 120;
+    cols[3].width = 140;
     cols[4].editor = ColumnDesc::Memo;
     cxGrid2 = new DataGrid(cc, cols, contacts);
     cxGrid2->setObjectName(QStringLiteral("cxGrid2"));

@@ -1,0 +1,297 @@
+#include "client_form.h"
+#include "clientsfixture.h"
+#include "datagrid.h"
+#include "dbeditors.h"
+#include "widgethelpers.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using ClientForm = ClientsTest;
+
+QByteArray jpegMap()
+{
+    QImage img(480, 320, QImage::Format_RGB32);
+    img.fill(QColor(0xEE, 0xF2, 0xE6));
+    QPainter p(&img);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 14));
+    p.drawLine(0, 160, 480, 160);
+    p.drawLine(240, 0, 240, 320);
+    p.setPen(QPen(QColor(0xC0, 0x20, 0x20), 4));
+    p.setBrush(QColor(0xE0, 0x40, 0x40));
+    p.drawEllipse(QPoint(300, 110), 16, 16);
+    p.setPen(Qt::black);
+    p.drawText(QRect(320, 90, 150, 40), QStringLiteral("Офис"));
+    p.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPEG");
+    return bytes;
+}
+
+QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(dir).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+} // namespace
+
+TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne)
+{
+    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
+    TClient_Frm dlg;
+    dlg.show();
+    Dataset *cl = db.dm().ClientsList_Q;
+    ASSERT_TRUE(cl->locate("ID", vega));
+
+    dlg.ClientAdd_BtnClick();
+    EXPECT_EQ(cl->state(), Dataset::Insert);
+    EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Сохранить"));
+    EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Отменить"));
+    EXPECT_TRUE(dlg.ClientEditMode_lbl->isVisibleTo(&dlg));
+    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Бета"));
+    typeInto(dlg.ShortName_edt, QStringLiteral("Бета"));
+    dlg.ClientEdit_BtnClick();
+    EXPECT_EQ(cl->state(), Dataset::Browse);
+    EXPECT_EQ(cl->rowCount(), 3);
+    EXPECT_EQ(cl->currentRow(), 1) << "re-read in sorted order, on the saved client";
+    EXPECT_EQ(cl->text("SHORTNAME"), QStringLiteral("Бета"));
+    EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Редактировать"));
+    EXPECT_FALSE(dlg.ClientEditMode_lbl->isVisibleTo(&dlg));
+    EXPECT_EQ(db.scalar("select count(*) from CLIETNS where SHORTNAME = 'Бета'").toInt(), 1) << "committed";
+
+    // Starting another client while one is edited is refused.
+    cl->locate("ID", vega);
+    dlg.ClientAdd_BtnClick();
+    typeInto(dlg.ShortName_edt, QStringLiteral("Гамма"));
+    dlg.ClientAdd_BtnClick();
+    EXPECT_TRUE(shown(QStringLiteral("Закончите редактирование текущего клиента")));
+    dlg.ClientDel_BtnClick();   // "Отменить"
+    EXPECT_EQ(cl->state(), Dataset::Browse);
+    EXPECT_EQ(cl->intValue("ID"), vega);
+    EXPECT_EQ(cl->rowCount(), 3);
+}
+
+TEST_F(ClientForm, OnlyTheDirectorRemovesAClient)
+{
+    const QString question = QStringLiteral("Вы действительно хотите удалить данного клиента?\n(Данный клиент не будет отобржаться для выбора\n"
+                                            " и его данные станут недоступной к просмотру)");
+    struct Case { int role; int answer; bool removed; };
+    const Case cases[] = {{2, Msg::Yes, false}, {3, Msg::Yes, false}, {1, Msg::No, false}, {1, Msg::Yes, true}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("role %1, answer %2").arg(c.role).arg(c.answer).toStdString());
+        const qint64 id = addClient(QStringLiteral("Клиент %1").arg(n), QStringLiteral("К%1").arg(n));
+        db.signInAs(QStringLiteral("user%1").arg(n++), c.role);
+        Msg::clearLog();
+        TClient_Frm dlg;
+        Dataset *cl = db.dm().ClientsList_Q;
+        cl->close();
+        db.dm().ClientTr->commitIfActive();
+        cl->open();
+        ASSERT_TRUE(cl->locate("ID", id));
+        if (c.role == 1) { Msg::queueAnswer(c.answer); }   // only the director is asked
+        dlg.ClientDel_BtnClick();
+        EXPECT_EQ(shown(QStringLiteral("У Вас нет прав удалять клиентов!")), c.role != 1);
+        EXPECT_EQ(Msg::log().contains(QStringLiteral("Подтвердите удаление|") + question), c.role == 1);
+        EXPECT_EQ(cl->findRow("ID", id) < 0, c.removed);
+        EXPECT_EQ(db.scalar(QStringLiteral("select ISOLD from CLIETNS where ID = %1").arg(id)).toInt(), c.removed ? 1 : 0);
+        Msg::clearLog();
+    }
+}
+
+TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
+{
+    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    TClient_Frm dlg;
+    dlg.show();
+    Dataset *cl = db.dm().ClientsList_Q;
+    Dataset *cc = db.dm().ClientContact_Q;
+
+    // Without the required name the client cannot be stored: no contact either.
+    dlg.ClientAdd_BtnClick();
+    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    dlg.ContactAppend();
+    EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
+    EXPECT_EQ(cl->state(), Dataset::Insert) << "the card keeps its input";
+    EXPECT_NE(cc->state(), Dataset::Insert);
+    EXPECT_FALSE(dlg.cxGrid2->model()->isEditable());
+    EXPECT_EQ(dlg.focusWidget(), dlg.ClientName_edt);
+
+    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    dlg.ContactAppend();
+    EXPECT_EQ(cl->state(), Dataset::Browse);
+    const qint64 newId = cl->intValue("ID");
+    EXPECT_EQ(db.scalar(QStringLiteral("select SHORTNAME from CLIETNS where ID = %1").arg(newId)).toString(), QStringLiteral("Новый"));
+    ASSERT_EQ(cc->state(), Dataset::Insert);
+    EXPECT_TRUE(dlg.cxGrid2->model()->isEditable());
+    cc->setValue("FIO", QStringLiteral("Иванов Иван"));
+    dlg.ContactPost();
+    db.dm().commitPendingWrites();
+    EXPECT_EQ(db.scalar("select CLIENT_ID from CLIENT_CONTACTS where FIO = 'Иванов Иван'").toLongLong(), newId);
+}
+
+TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
+{
+    const qint64 a = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 b = addClient(QStringLiteral("ООО Бета"), QStringLiteral("Бета"));
+    db.exec(QStringLiteral("insert into CLIENT_CONTACTS (CLIENT_ID, FIO) values (%1, 'Сидоров')").arg(b));
+    TClient_Frm dlg;
+    dlg.show();
+    Dataset *cl = db.dm().ClientsList_Q;
+    Dataset *cc = db.dm().ClientContact_Q;
+    ASSERT_TRUE(cl->locate("ID", a));
+    EXPECT_TRUE(dlg.cxGrid2->isShowingEmptyText());
+    dlg.ContactAppend();
+    cc->setValue("FIO", QStringLiteral("Петров"));
+
+    ASSERT_TRUE(cl->locate("ID", b));
+    EXPECT_EQ(cc->state(), Dataset::Browse) << "posted before the contacts were reloaded";
+    ASSERT_EQ(cc->rowCount(), 1);
+    EXPECT_EQ(cc->text("FIO"), QStringLiteral("Сидоров"));
+    db.dm().commitPendingWrites();
+    EXPECT_EQ(db.scalar("select CLIENT_ID from CLIENT_CONTACTS where FIO = 'Петров'").toLongLong(), a);
+
+    // Deleting a contact asks and commits at once.
+    cl->open();
+    ASSERT_TRUE(cl->locate("ID", a));
+    ASSERT_EQ(cc->rowCount(), 1);
+    Msg::queueAnswer(Msg::Yes);
+    dlg.ContactDelete();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIENT_CONTACTS where CLIENT_ID = %1").arg(a)).toInt(), 0);
+}
+
+TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
+{
+    const qint64 a = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    struct Case { bool choose; int answer; const char *expected; };
+    const Case cases[] = {
+        {true, 0, "Альфа1"},          // "Выбрать" saves the card
+        {false, Msg::No, "Альфа1"},   // the close box asks; No drops the edit
+        {false, Msg::Yes, "Альфа13"}, // Yes saves it
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        TClient_Frm dlg;
+        dlg.show();
+        Dataset *cl = db.dm().ClientsList_Q;
+        cl->locate("ID", a);
+        dlg.ClientEdit_BtnClick();
+        dlg.ShortName_edt->end(false);
+        typeInto(dlg.ShortName_edt, QString::number(++n));
+        if (c.answer) { Msg::queueAnswer(c.answer); }
+        c.choose ? dlg.Ok_BtnClick() : dlg.RzBitBtn7Click();
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(dlg.result(), c.choose ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(cl->state(), Dataset::Browse);
+        EXPECT_EQ(db.scalar(QStringLiteral("select SHORTNAME from CLIETNS where ID = %1").arg(a)).toString(),
+                  QString::fromUtf8(c.expected));
+    }
+
+    // A save the server refuses keeps the dialog open with the input.
+    TClient_Frm dlg;
+    dlg.show();
+    dlg.ClientAdd_BtnClick();
+    typeInto(dlg.ShortName_edt, QStringLiteral("Без имени"));
+    dlg.Ok_BtnClick();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert);
+    EXPECT_EQ(db.dm().ClientsList_Q->text("SHORTNAME"), QStringLiteral("Без имени"));
+    dlg.ClientDel_BtnClick();
+    dlg.RzBitBtn7Click();
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ClientForm, TheClientListIsEditedSafelyAfterTheDialogIsFreed)
+{
+    const qint64 a = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    {
+        TClient_Frm dlg;
+        dlg.show();
+    }
+    Dataset *cl = db.dm().ClientsList_Q;
+    ASSERT_TRUE(cl->locate("ID", a));
+    cl->edit();
+    cl->setValue("SITE", QStringLiteral("alfa.example"));
+    cl->post();
+    EXPECT_EQ(cl->intValue("ID"), a);
+    cl->edit();
+    cl->cancel();
+    EXPECT_EQ(db.scalar(QStringLiteral("select SITE from CLIETNS where ID = %1").arg(a)).toString(), QStringLiteral("alfa.example"));
+}
+
+TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
+{
+    addClient(QStringLiteral("ООО «Северный склад»"), QStringLiteral("Северный склад"));
+    ASSERT_TRUE(QDir(db.dir()).mkpath(QStringLiteral("Temps")));
+    TClient_Frm dlg;
+    dlg.show();
+    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    dlg.ClientMap_ImgDblClick();
+    EXPECT_TRUE(Msg::log().isEmpty()) << "no map: double click does nothing";
+
+    // Not a JPEG: stored, but shown as no map.
+    Msg::queueFile(writeFile(db.dir(), QStringLiteral("plan.jpg"), QByteArray("this is no picture")));
+    dlg.WorkerFotoAdd_btnClick();
+    EXPECT_FALSE(dlg.ClientMap_Img->hasImage());
+    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+
+    const QByteArray jpeg = jpegMap();
+    Msg::queueFile(writeFile(db.dir(), QStringLiteral("map.jpg"), jpeg));
+    dlg.WorkerFotoAdd_btnClick();
+    EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
+    EXPECT_FALSE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
+
+    // Re-reading the client shows the stored map again.
+    db.dm().ClientsList_Q->close();
+    db.dm().ClientsList_Q->open();
+    EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
+    dlg.ClientMap_ImgDblClick();
+    const QString copy = db.dm().tempFilePath(TDM::ClientMapFile);
+    EXPECT_TRUE(Msg::log().contains(QStringLiteral("open|") + copy));
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), jpeg);
+
+    // For the eye: the dialog with a map and two contacts.
+    Dataset *cc = db.dm().ClientContact_Q;
+    dlg.ContactAppend();
+    cc->setValue("FIO", QStringLiteral("Кузнецова Анна Петровна"));
+    cc->setValue("POST", QStringLiteral("Менеджер по персоналу"));
+    cc->setValue("PHONES", QStringLiteral("+7 812 555-10-20"));
+    cc->setValue("EMAIL", QStringLiteral("anna@sklad.example"));
+    dlg.ContactAppend();
+    cc->setValue("FIO", QStringLiteral("Орлов Пётр"));
+    cc->setValue("POST", QStringLiteral("Начальник смены"));
+    dlg.ContactPost();
+    dlg.grab().save(QStringLiteral("/tmp/shot_client.png"));
+}
+
+TEST_F(ClientForm, RatesAndDepartmentsNeedAClient)
+{
+    TClient_Frm dlg;
+    dlg.show();
+    EXPECT_TRUE(dlg.cxGrid1->isShowingEmptyText());
+    EXPECT_EQ(dlg.cxGrid1->emptyText(), QStringLiteral("<Нет клиентов>"));
+    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    dlg.Stavki_btnClick();
+    EXPECT_TRUE(Msg::log().contains(QStringLiteral("Информация|Не выбран клиент для редактирования ставок.")));
+    dlg.RzBitBtn4Click();
+    EXPECT_TRUE(shown(QStringLiteral("Не выбран клиент.")));
+}

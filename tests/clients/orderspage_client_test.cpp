@@ -1,0 +1,118 @@
+#include "client_form.h"
+#include "clientsfixture.h"
+#include "dbeditors.h"
+#include "orderspage.h"
+#include "widgethelpers.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using ClientChoice = ClientsTest;
+
+QStringList items(const QComboBox *cb)
+{
+    QStringList out;
+    for (int i = 0; i < cb->count(); ++i) { out << cb->itemText(i); }
+    return out;
+}
+
+// Runs `act` on the client dialog once it is shown modally.
+void whenClientDialogShows(const std::function<void(TClient_Frm &)> &act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dlg = qobject_cast<TClient_Frm *>(w); dlg && dlg->isVisible()) {
+                act(*dlg);
+                return;
+            }
+        }
+        ADD_FAILURE() << "the client dialog was not shown";
+    });
+}
+
+} // namespace
+
+TEST_F(ClientChoice, TheComboKeepsTheChosenClientAcrossARefill)
+{
+    addClient(QStringLiteral("ООО Жук"), QStringLiteral("Жук"));
+    const qint64 vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("Пропуск на проходной"));
+    addClient(QStringLiteral("ООО Ёж"), QStringLiteral("Ёж"));
+    addClient(QStringLiteral("ООО Ель"), QStringLiteral("Ель"));
+    OrdersPage page;
+    EXPECT_EQ(page.Men_Client_CB->placeholderText(), QStringLiteral("Клиент..."));
+    page.Men_Client_CBEnter();
+    // Alphabetical (Ё sorts with Е), not by character code (which puts Ё first).
+    EXPECT_EQ(items(page.Men_Client_CB), (QStringList{"Вега", "Ёж", "Ель", "Жук"}));
+    EXPECT_EQ(page.Men_Client_CB->currentIndex(), -1);
+
+    qint64 chosen = -1;
+    page.onClientChosen = [&](qint64 id) { chosen = id; };
+    page.Men_Client_CB->setCurrentIndex(0);
+    EXPECT_EQ(chosen, vega);
+    EXPECT_EQ(db.dm().ClientsList_Q->intValue("ID"), vega);
+    EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("Пропуск на проходной"));
+
+    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    chosen = -1;
+    QSignalSpy changes(page.Men_Client_CB, &QComboBox::currentIndexChanged);
+    page.Men_Client_CBEnter();
+    EXPECT_EQ(items(page.Men_Client_CB).first(), QStringLiteral("Альфа"));
+    EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), vega);
+    EXPECT_EQ(page.Men_Client_CB->currentText(), QStringLiteral("Вега"));
+    EXPECT_TRUE(changes.isEmpty()) << "the refill runs no client change";
+    EXPECT_EQ(chosen, -1);
+    page.resize(1200, 400);
+    page.grab().save(QStringLiteral("/tmp/shot_orders_client.png"));
+}
+
+TEST_F(ClientChoice, TheDialogsChoiceIsSelectedByItsIdNotItsShortName)
+{
+    const qint64 first = addClient(QStringLiteral("ООО Ромашка (Москва)"), QStringLiteral("Ромашка"), QStringLiteral("первый"));
+    const qint64 second = addClient(QStringLiteral("ООО Ромашка (Тверь)"), QStringLiteral("Ромашка"), QStringLiteral("второй"));
+    OrdersPage page;
+    page.Men_Client_CBEnter();
+    ASSERT_EQ(page.Men_Client_CB->count(), 2);
+
+    bool startedOnChosen = false;
+    whenClientDialogShows([&](TClient_Frm &dlg) {
+        ASSERT_TRUE(db.dm().ClientsList_Q->locate("ID", second));
+        dlg.Ok_BtnClick();
+    });
+    page.RzBitBtn8Click();
+    EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), second);
+    EXPECT_EQ(db.dm().ClientsList_Q->intValue("ID"), second);
+    EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("второй"));
+
+    // "Информация о выбранном клиенте" opens the dialog on the chosen client.
+    whenClientDialogShows([&](TClient_Frm &dlg) {
+        startedOnChosen = db.dm().ClientsList_Q->intValue("ID") == second;
+        dlg.RzBitBtn7Click();
+    });
+    page.RzBitBtn8Click();
+    EXPECT_TRUE(startedOnChosen);
+    EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), second) << "cancel changes nothing";
+    (void)first;
+}
+
+TEST_F(ClientChoice, ANewClientFromTheDialogBecomesTheChosenOne)
+{
+    addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
+    OrdersPage page;
+    EXPECT_EQ(page.RzBitBtn7->toolTip(), QStringLiteral("Создать нового клиента"));
+    EXPECT_EQ(page.RzBitBtn8->accessibleName(), QStringLiteral("Информация о выбранном клиенте"));
+    whenClientDialogShows([&](TClient_Frm &dlg) {
+        EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert) << "AddAtStart starts a new client";
+        typeInto(dlg.ClientName_edt, QStringLiteral("ООО Альфа"));
+        typeInto(dlg.ShortName_edt, QStringLiteral("Альфа"));
+        dlg.Ok_BtnClick();
+    });
+    page.RzBitBtn7Click();
+    EXPECT_EQ(page.Men_Client_CB->currentText(), QStringLiteral("Альфа"));
+    EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), db.scalar("select ID from CLIETNS where SHORTNAME = 'Альфа'").toLongLong());
+}
