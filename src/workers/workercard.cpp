@@ -86,6 +86,7 @@ WorkerCard::WorkerCard(Dataset *ds, QWidget *parent) : QWidget(parent)
         auto *photoCol = new QVBoxLayout;
         WorkerFoto_img = new ImageView(this);
         WorkerFoto_img->setObjectName(QStringLiteral("WorkerFoto_img"));
+        WorkerFoto_img->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         WorkerFoto_img->setFixedSize(150, 190);
         WorkerFoto_img->setFrameShape(QFrame::StyledPanel);
         WorkerFoto_img->setAccessibleName(QStringLiteral("Фотография сотрудника"));

@@ -1,0 +1,94 @@
+// Pictures of the workers tab for a person to look at: run with
+// BRANTEL_SHOTS_DIR=<folder> (skipped otherwise).
+#include "workerspage_support.h"
+
+#include "workerdocspanel.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <QApplication>
+#include <QPainter>
+#include <QTabWidget>
+
+namespace {
+
+QString drawJpeg(const QString &path, QSize size, const std::function<void(QPainter &)> &draw)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    p.end();
+    img.save(path, "JPG");
+    return path;
+}
+
+class WorkersPageShots : public WorkersPageFixture
+{
+};
+
+TEST_F(WorkersPageShots, CardAndDocuments)
+{
+    const QString out = qEnvironmentVariable("BRANTEL_SHOTS_DIR");
+    if (out.isEmpty()) { GTEST_SKIP() << "BRANTEL_SHOTS_DIR not set"; }
+
+    db.exec(QStringLiteral("insert into METRO_STATIONS (NAME) values ('Парк культуры')"));
+    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Грузчик')"));
+    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Официант')"));
+    addWorker(QStringLiteral("Абрамова Анна Сергеевна"), QStringLiteral("Абрамова А.С."), 1002);
+    const qint64 id = addWorker(QStringLiteral("Иванов Иван Иванович"), QStringLiteral("Иванов И.И."));
+    addWorker(QStringLiteral("Ёлкин Пётр Ильич"), QStringLiteral("Ёлкин П.И."));
+    addWorker(QStringLiteral("Жуков Олег Павлович"), QStringLiteral("Жуков О.П."));
+    db.exec(QStringLiteral(
+        "update WORKERS set BIRTHDATE = '1990-04-12', PASSPORT_SER = '4510', PASSPORT_NUM = '123456', "
+        "PASSPDATE = '2010-05-20', PASSP_ORG_COD = '770-001', PASSP_ORGAN = 'ОВД района Хамовники г. Москвы', "
+        "BIRTH_PLACE = 'г. Тула', PROPISKA = 'г. Москва, ул. Льва Толстого, д. 5, кв. 12', "
+        "FACT_ADRES = 'г. Москва, Комсомольский пр-т, д. 20', EMPLOYEDDATE = '2024-02-01', WSTATUS_ID = 4001, "
+        "PHONE1 = '+7 916 123-45-67', EMAIL1 = 'ivanov@example.ru', EDUC_CENTR = 'Колледж сервиса', "
+        "HAVELKM = 1, LKMDATE = '2027-01-31', WROST = 182, WSIZE = 52, BANKNAME = 'Сбербанк', "
+        "METRO_ID = (select min(ID) from METRO_STATIONS), COMMS = 'Надёжный, работает в выходные.' where ID = %1")
+                .arg(id));
+    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID, COMMS) select %1, ID, 'Опыт 2 года' from SPECS").arg(id));
+    const QString photo = drawJpeg(files.filePath(QStringLiteral("photo.jpg")), QSize(300, 400), [](QPainter &p) {
+        p.fillRect(QRect(0, 0, 300, 400), QColor(200, 220, 240));
+        p.setBrush(QColor(230, 190, 160));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRect(90, 70, 120, 150));
+        p.setBrush(QColor(40, 60, 110));
+        p.drawRoundedRect(QRect(40, 240, 220, 200), 60, 60);
+    });
+
+    DM->RefreshCatalogs();
+    openPage();
+    ds()->locate(QStringLiteral("ID"), id);
+    Msg::queueFile(photo);
+    page->WorkerFotoAdd_btnClick();
+    page->resize(1200, 900);
+    QApplication::processEvents();
+    EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_card.png")));
+    page->Worker_ScrB->verticalScrollBar()->setValue(page->Worker_ScrB->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_card_bottom.png")));
+
+    for (int i = 0; i < 3; ++i) {
+        const QString scan = drawJpeg(files.filePath(QStringLiteral("scan%1.jpg").arg(i)), QSize(600, 800), [i](QPainter &p) {
+            p.setPen(QPen(Qt::darkGray, 3));
+            p.drawRect(QRect(20, 20, 560, 760));
+            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+            p.drawText(QRect(40, 40, 520, 80), Qt::AlignCenter, QStringLiteral("Документ %1").arg(i + 1));
+            p.setPen(QPen(Qt::gray, 2));
+            for (int y = 160; y < 740; y += 40) { p.drawLine(60, y, 540 - (y % 120), y); }
+        });
+        page->Docs->WorkerDoc_img1Click(i);
+        Msg::queueFile(scan);
+        page->Docs->WorkerAddDoc_btnClick();
+    }
+    page->WorkerPages->setCurrentWidget(page->WorkerDocs_tab);
+    page->Docs->WorkerDoc_img1Click(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_docs.png")));
+}
+
+} // namespace
