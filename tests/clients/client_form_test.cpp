@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -143,6 +144,22 @@ TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
     dlg.ContactPost();
     db.dm().commitPendingWrites();
     EXPECT_EQ(db.scalar("select CLIENT_ID from CLIENT_CONTACTS where FIO = 'Иванов Иван'").toLongLong(), newId);
+}
+
+TEST_F(ClientForm, EnteringTheContactsGridStoresANewClientFirst)
+{
+    TClient_Frm dlg;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.ClientAdd_BtnClick();
+    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    dlg.cxGrid2->view()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
+    EXPECT_EQ(db.scalar("select count(*) from CLIETNS where SHORTNAME = 'Новый'").toInt(), 1);
+    EXPECT_TRUE(dlg.cxGrid2->model()->isEditable());
 }
 
 TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
