@@ -45,6 +45,7 @@ public:
     bool sized = false;
     SaveOnExit saveMode = SaveOnExit::Never;
     QVector<int> savedWidths;
+    int rowMode = -1;
 
     QTableView *view() const { return q->m_view; }
     DatasetTableModel *model() const { return q->m_model; }
@@ -80,11 +81,15 @@ public:
         empty->setVisible(show);
     }
 
-    void applyRowHeights()
+    void applyRowHeights(int comingRows = 0)
     {
         QHeaderView *vh = view()->verticalHeader();
-        const bool grow = rowsGrow && model()->rowCount() <= GrowingRowsLimit;
-        vh->setSectionResizeMode(grow ? QHeaderView::ResizeToContents : QHeaderView::Fixed);
+        const bool grow = rowsGrow && model()->rowCount() + comingRows <= GrowingRowsLimit;
+        const QHeaderView::ResizeMode mode = grow ? QHeaderView::ResizeToContents : QHeaderView::Fixed;
+        if (rowMode != mode) {
+            rowMode = mode;
+            vh->setSectionResizeMode(mode);
+        }
     }
 
     void applyColumns()
@@ -188,7 +193,13 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
     m_view->setModel(d->proxy);
     d->delegate = new GridDelegate(m_model, this);
     m_view->setItemDelegate(d->delegate);
-    d->delegate->moveNext = [this](bool forward) { moveToNextCell(forward); };
+    d->delegate->moveNext = [this](bool forward, bool tab) {
+        if (tab) {
+            moveToNextCell(forward);
+        } else {
+            nextCell(forward, true);
+        }
+    };
     d->delegate->enterPressed = [this] { emit enterPressed(); };
     d->delegate->buttonClicked = [this](int column) { emit buttonClicked(column); };
 
@@ -241,6 +252,9 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
         d->layoutBars();
         rowsChanged();
     });
+    // Rows stop growing with their text before a long list arrives.
+    connect(d->proxy, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) { d->applyRowHeights(last - first + 1); });
     connect(d->proxy, &QAbstractItemModel::rowsInserted, this, [this, rowsChanged] {
         d->autoSize();
         rowsChanged();
@@ -299,6 +313,7 @@ void DataGrid::setFilterRowVisible(bool on, const QString &prompt)
         for (int c = 0; c < n; ++c) {
             auto *e = new QLineEdit(d->filterBar);
             e->setClearButtonEnabled(true);
+            e->setFocusPolicy(Qt::ClickFocus);   // Tab passes over the filter row
             e->setText(d->filterTexts.at(c));
             e->setAccessibleName(QStringLiteral("Фильтр: ") + m_model->columns().at(c).caption);
             connect(e, &QLineEdit::textChanged, this, [this, c](const QString &t) {
@@ -476,25 +491,29 @@ void DataGrid::showCurrentRow()
 
 void DataGrid::moveToNextCell(bool forward)
 {
+    if (!nextCell(forward, false)) { focusNextPrevChild(forward); }
+}
+
+bool DataGrid::nextCell(bool forward, bool stay)
+{
     const QModelIndex cur = m_view->currentIndex();
     const QList<int> cols = d->tabColumns();
-    if (!cur.isValid() || cols.isEmpty()) { return; }
+    if (!cur.isValid() || cols.isEmpty()) { return stay; }
     int pos = cols.indexOf(cur.column());
     int row = cur.row();
-    if (pos < 0) {
-        pos = forward ? -1 : static_cast<int>(cols.size());
-    }
+    if (pos < 0) { pos = forward ? -1 : static_cast<int>(cols.size()); }
     pos += forward ? 1 : -1;
     if (pos >= cols.size()) {
-        if (row + 1 >= d->proxy->rowCount()) { return; }
+        if (row + 1 >= d->proxy->rowCount()) { return stay; }
         ++row;
         pos = 0;
     } else if (pos < 0) {
-        if (row == 0) { return; }
+        if (row == 0) { return stay; }
         --row;
         pos = static_cast<int>(cols.size()) - 1;
     }
     m_view->setCurrentIndex(d->proxy->index(row, cols.at(pos)));
+    return true;
 }
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
@@ -520,14 +539,22 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
             if (mods == Qt::NoModifier && d->downOnLastRow()) { return true; }
             break;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            moveToNextCell(k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+        case Qt::Key_Backtab: {
+            // Tab goes through the cells of an editable grid and then on to the
+            // next control; a list that is only viewed is left at once.
+            const bool forward = k->key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+            if (m_model->isEditable()) {
+                moveToNextCell(forward);
+            } else {
+                focusNextPrevChild(forward);
+            }
             return true;
+        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!d->delegate->currentEditor()) {
                 emit enterPressed();
-                moveToNextCell(!(mods & Qt::ShiftModifier));
+                if (m_model->isEditable()) { nextCell(!(mods & Qt::ShiftModifier), true); }
                 return true;
             }
             break;

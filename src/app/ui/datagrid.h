@@ -151,7 +151,8 @@ public:
     QLineEdit *filterEdit(int column) const;
     QLabel *emptyLabel() const;
     QSortFilterProxyModel *proxy() const;
-    // Moves to the next (or previous) editable cell, as Tab and Enter do.
+    // Moves to the next (or previous) editable cell as Tab does; past the
+    // last one the focus goes on to the next control.
     void moveToNextCell(bool forward);
 
 signals:
@@ -168,6 +169,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Moves to the next editable cell; false when there is none (`stay`: true then).
+    bool nextCell(bool forward, bool stay);
     class Private;
     Private *d;
     DatasetTableModel *m_model;

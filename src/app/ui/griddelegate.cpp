@@ -287,7 +287,7 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             if (enter && enterPressed) { enterPressed(); }
-            if (moveNext) { moveNext(forward); }
+            if (moveNext) { moveNext(forward, tab); }
             return true;
         }
         if (k->key() == Qt::Key_Delete && qobject_cast<QDateEdit *>(editor)) {

@@ -26,7 +26,7 @@ public:
     // Stores and closes the open editor.
     void commitAndClose();
 
-    std::function<void(bool forward)> moveNext;
+    std::function<void(bool forward, bool tab)> moveNext;
     std::function<void()> enterPressed;
     std::function<void(int column)> buttonClicked;
 

@@ -254,6 +254,28 @@ TEST(DataGrid, KeysHandedToTheScreenAndTabSkipsReadOnlyCells)
     EXPECT_EQ(w.grid->view()->currentIndex().column(), 2);
 }
 
+TEST(DataGrid, TabLeavesAViewedListAtOnceAndAnEditedOneAfterItsLastCell)
+{
+    TestDb db;
+    GridWindow w(db);
+    w.grid->setFilterRowVisible(true);
+    w.focusGrid();
+    QTest::keyClick(w.grid->view(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.other);
+
+    w.editable();
+    w.focusGrid();
+    w.ds->setCurrentRow(1);
+    w.grid->view()->setCurrentIndex(w.grid->proxy()->index(1, 1));
+    w.ds->edit();
+    w.ds->setValue("NAME", "Кондитер");
+    QTest::keyClick(w.grid->view(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.grid->view());
+    QTest::keyClick(w.grid->view(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.other);
+    EXPECT_EQ(w.ds->state(), Dataset::Browse) << "leaving saved the row";
+}
+
 TEST(DataGrid, TypingInACellEditsTheRowThroughTheEditor)
 {
     TestDb db;
