@@ -238,6 +238,16 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) { d->viewCurrentChanged(cur); });
     connect(ds, &Dataset::currentRowChanged, this, [this] { showCurrentRow(); });
+    // A filtered or sorted list needs all its rows.
+    connect(ds, &Dataset::opened, this, [this] {
+        if (!d->proxy->isFiltering() && d->proxy->sortColumn() < 0) { return; }
+        try {
+            dataset()->fetchAll();
+            if (d->proxy->sortColumn() >= 0) { d->proxy->sort(d->proxy->sortColumn(), d->proxy->sortOrder()); }
+        } catch (const DbError &e) {
+            Msg::standardError(e.message());
+        }
+    });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
 
     auto rowsChanged = [this] {

@@ -3,7 +3,12 @@
 #include "posterrors.h"
 #include "uitestdata.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -318,4 +323,92 @@ TEST(DataGrid, ManyRowsAreFetchedOnDemand)
     grid.applyFilter();
     EXPECT_EQ(grid.visibleRowCount(), 11) << "2990..2999 and 299, after fetching every row";
     EXPECT_EQ(ds->rowCount(), 3000);
+}
+
+TEST(DataGrid, ColumnsKeepTheirSettingsAndFiltersTheirRowsAcrossReopening)
+{
+    TestDb db;
+    GridWindow w(db, {"Грузчик", "Повар", "Кассир", "Грузчик-2"});
+    w.grid->view()->setColumnHidden(2, true);
+    w.grid->view()->setColumnWidth(1, 177);
+    w.grid->setColumnFilter(1, "груз");
+    w.grid->applyFilter();
+    EXPECT_EQ(w.grid->visibleRowCount(), 2);
+    w.ds->close();
+    w.ds->setFetchBlock(1);
+    w.ds->open();
+    EXPECT_EQ(w.grid->visibleRowCount(), 2) << "the filter still sees every row";
+    EXPECT_EQ(w.grid->view()->columnWidth(1), 177);
+    // Hidden columns come from the descriptions; the user's width stays.
+    EXPECT_FALSE(w.grid->view()->isColumnHidden(2));
+    EXPECT_FALSE(w.grid->view()->isColumnHidden(0));
+}
+
+TEST(DataGrid, CellEditorsStoreTheirKindsOfValue)
+{
+    TestDb db;
+    addSpecs(db, {"Грузчик"});
+    db.dm().YESNO_CAT_Q->open();
+    auto *ds = new Dataset(db.dm().DB, db.dm().CatalogTr, "Kinds_Q", &db.dm());
+    ds->setSelectSql("select ID, ISOLD, cast('09:00' as time) T, cast('05.03.2024' as date) D, 3 N, WORKER_TAX_DEF from SPECS");
+    ColumnDesc yesNo = ColumnDesc::text("Скрыт", "ISOLD");
+    yesNo.editor = ColumnDesc::Lookup;
+    yesNo.lookup = db.dm().YESNO_CAT_Q;
+    ColumnDesc time = ColumnDesc::text("Начало", "T");
+    time.editor = ColumnDesc::TimeOfDay;
+    ColumnDesc date = ColumnDesc::text("Дата", "D");
+    date.editor = ColumnDesc::Date;
+    ColumnDesc count = ColumnDesc::text("Кол-во", "N");
+    count.editor = ColumnDesc::Spin;
+    ColumnDesc hours = ColumnDesc::text("Часы", "WORKER_TAX_DEF");
+    hours.editor = ColumnDesc::Spin;
+    hours.spinDecimal = true;
+    hours.spinStep = 0.5;
+    QWidget window;
+    auto *grid = new DataGrid(ds, {ColumnDesc::text("Код", "ID"), yesNo, time, date, count, hours}, &window);
+    grid->setEditable(true);
+    window.resize(700, 300);
+    grid->resize(700, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ds->open();
+    EXPECT_EQ(grid->model()->displayString(0, 1), "Нет");
+    EXPECT_EQ(grid->model()->displayString(0, 2), "09:00");
+    EXPECT_EQ(grid->model()->displayString(0, 3), "05.03.2024");
+
+    // Opens the cell's editor, lets `change` work on it and confirms with Enter.
+    auto editCell = [&](int column, const std::function<void(QWidget *)> &change) {
+        grid->view()->setFocus();
+        const QModelIndex index = grid->proxy()->index(0, column);
+        grid->view()->setCurrentIndex(index);
+        grid->view()->edit(index);
+        QWidget *editor = QApplication::focusWidget();
+        while (editor && editor->parentWidget() != grid->view()->viewport()) { editor = editor->parentWidget(); }
+        ASSERT_NE(editor, nullptr) << column;
+        change(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    editCell(1, [](QWidget *e) { static_cast<QComboBox *>(e)->setCurrentIndex(static_cast<QComboBox *>(e)->findText("Да")); });
+    EXPECT_EQ(ds->value("ISOLD").toLongLong(), 1);
+    editCell(2, [](QWidget *e) {
+        auto *t = static_cast<QTimeEdit *>(e);
+        t->setTime(QTime(23, 30));
+        t->setCurrentSection(QDateTimeEdit::HourSection);
+        t->stepBy(1);   // past midnight
+    });
+    EXPECT_EQ(ds->value("T").toTime(), QTime(0, 30));
+    editCell(3, [](QWidget *e) { static_cast<QDateEdit *>(e)->setDate(QDate(2025, 1, 31)); });
+    EXPECT_EQ(ds->value("D").toDate(), QDate(2025, 1, 31));
+    editCell(3, [](QWidget *e) { QTest::keyClick(e, Qt::Key_Delete); });
+    EXPECT_TRUE(ds->isNull("D"));
+    editCell(4, [](QWidget *e) { static_cast<QSpinBox *>(e)->stepBy(2); });
+    EXPECT_EQ(ds->value("N").toLongLong(), 5);
+    editCell(5, [](QWidget *e) {
+        auto *s = static_cast<QDoubleSpinBox *>(e);
+        s->setValue(7);
+        s->stepBy(1);
+    });
+    EXPECT_EQ(ds->value("WORKER_TAX_DEF").value<Money>().toSqlText(), "7.5") << "hours in halves, exactly";
+    EXPECT_EQ(grid->model()->displayString(0, 5), "7,50");
 }
