@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -161,7 +162,23 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     ds->afterPost = chain(ds->afterPost, &WorkersPage::setBrowsingButtons);
     ds->afterCancel = chain(ds->afterCancel, &WorkersPage::setBrowsingButtons);
 
+    // A long register arrives in blocks while the window is idle, so that the
+    // filter row finds every worker without a long wait.
+    m_prefetch = new QTimer(this);
+    m_prefetch->setSingleShot(true);
+    m_prefetch->setInterval(0);
+    connect(m_prefetch, &QTimer::timeout, this, &WorkersPage::prefetchStep);
+    connect(ds, &Dataset::opened, m_prefetch, qOverload<>(&QTimer::start));
+
     qApp->installEventFilter(this);
+}
+
+void WorkersPage::prefetchStep()
+{
+    Dataset *ds = workers();
+    if (!ds->isOpen() || ds->isEditing() || !ds->canFetchMore()) { return; }
+    ds->fetchMore(PrefetchBlock);
+    if (ds->canFetchMore()) { m_prefetch->start(); }
 }
 
 WorkersPage::~WorkersPage()
@@ -204,7 +221,9 @@ void WorkersPage::WorkersTabShow()
     DM->WorkerTr->commitIfActive();
     ds->open();
     Card->refreshLookups();
-    if (rememberedWorker >= 0) { ds->locate(QStringLiteral("ID"), rememberedWorker); }
+    // Keys start at 1: 0 (nothing remembered yet) stays on the first row
+    // without reading the whole list in search of it.
+    if (rememberedWorker > 0) { ds->locate(QStringLiteral("ID"), rememberedWorker); }
     WorkerChangerChange();
 }
 

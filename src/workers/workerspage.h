@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QTimer;
 class WorkerCard;
 class WorkerDocsPanel;
 
@@ -60,11 +61,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // Rows read per idle step after the list opens.
+    static constexpr int PrefetchBlock = 1000;
+
 private:
+    void prefetchStep();
     void setEditingButtons();
     void setBrowsingButtons();
     void showPhoto();
     bool isActiveTab() const;
     QScrollArea *visibleBox() const;
     Dataset *workers() const;
+    QTimer *m_prefetch;
 };
