@@ -69,7 +69,9 @@ Connection::Connection(QObject *parent) : QObject(parent) {}
 
 Connection::~Connection() { close(); }
 
-static QByteArray buildDpb(const ConnectionSettings &s, bool create)
+enum class DpbKind { Attach, Create, SetForcedWrites };
+
+static QByteArray buildDpb(const ConnectionSettings &s, DpbKind kind)
 {
     ThrowStatusWrapper st(master()->getStatus());
     IXpbBuilder *dpb = nullptr;
@@ -81,7 +83,12 @@ static QByteArray buildDpb(const ConnectionSettings &s, bool create)
             dpb->insertString(&st, isc_dpb_password, s.password.toUtf8().constData());
         }
         dpb->insertString(&st, isc_dpb_lc_ctype, s.charset.toLatin1().constData());
-        if (create) {
+        if (kind == DpbKind::SetForcedWrites) {
+            dpb->insertInt(&st, isc_dpb_force_write, s.forcedWrites ? 1 : 0);
+        }
+        if (kind == DpbKind::Create) {
+            // The schema goes in without waiting on the disk; the setting asked for follows.
+            dpb->insertInt(&st, isc_dpb_force_write, 0);
             dpb->insertInt(&st, isc_dpb_page_size, 8192);
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1251");
@@ -102,7 +109,12 @@ void Connection::open(const ConnectionSettings &settings)
 {
     close();
     m_settings = settings;
-    const QByteArray dpb = buildDpb(settings, false);
+    attach(settings, false);
+}
+
+void Connection::attach(const ConnectionSettings &settings, bool setForcedWrites)
+{
+    const QByteArray dpb = buildDpb(settings, setForcedWrites ? DpbKind::SetForcedWrites : DpbKind::Attach);
     const QByteArray path = fileName(settings.database);
     m_att = guarded(this, [&](ThrowStatusWrapper &st) {
         IProvider *prov = master()->getDispatcher();
@@ -124,7 +136,7 @@ void Connection::create(const ConnectionSettings &settings)
 {
     close();
     m_settings = settings;
-    const QByteArray dpb = buildDpb(settings, true);
+    const QByteArray dpb = buildDpb(settings, DpbKind::Create);
     const QByteArray path = fileName(settings.database);
     m_att = guarded(this, [&](ThrowStatusWrapper &st) {
         IProvider *prov = master()->getDispatcher();
@@ -140,6 +152,14 @@ void Connection::create(const ConnectionSettings &settings)
         return a;
     });
     trace(TraceKind::Connection, QStringLiteral("created %1").arg(settings.database));
+}
+
+void Connection::applyForcedWrites()
+{
+    if (!m_settings.forcedWrites) { return; }
+    const ConnectionSettings s = m_settings;
+    close();
+    attach(s, true);
 }
 
 void Connection::close()

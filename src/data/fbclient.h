@@ -40,6 +40,8 @@ struct ConnectionSettings
     QString user = QStringLiteral("SYSDBA");
     QString password;         // never logged or shown
     QString charset = QStringLiteral("WIN1251");
+    // Synchronous writes of a database this connection creates (tests leave them off).
+    bool forcedWrites = true;
 };
 
 // One attachment to a database through the Firebird OO API.
@@ -59,6 +61,9 @@ public:
     // Creates a new database file with WIN1251 as its default character set
     // and leaves this connection attached to it.
     void create(const ConnectionSettings &settings);
+    // After a creation: turns synchronous writes on when the settings ask for them
+    // (reattaching; needs the database to itself).
+    void applyForcedWrites();
 
     void registerTransaction(Transaction *t) { m_transactions << t; }
     void unregisterTransaction(Transaction *t) { m_transactions.removeAll(t); }
@@ -70,6 +75,8 @@ signals:
     void traced(TraceKind kind, const QString &text, const QDateTime &when);
 
 private:
+    void attach(const ConnectionSettings &settings, bool setForcedWrites);
+
     ConnectionSettings m_settings;
     Firebird::IAttachment *m_att = nullptr;
     QList<Transaction *> m_transactions;

@@ -35,4 +35,5 @@ void TDM::createDatabase(Connection *db, const ConnectionSettings &settings)
     db->create(settings);
     runScript(db, resourceText(QStringLiteral(":/db/schema.sql")), true);
     runScript(db, resourceText(QStringLiteral(":/db/seed.sql")), false);
+    db->applyForcedWrites();
 }

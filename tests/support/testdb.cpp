@@ -32,6 +32,7 @@ ConnectionSettings TestDb::settings() const
 {
     ConnectionSettings s;
     s.database = dbPath();
+    s.forcedWrites = false; // throw-away databases need not wait on the disk
     return s;
 }
 
