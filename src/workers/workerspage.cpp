@@ -143,7 +143,6 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     connect(WorkerPages, &QTabWidget::currentChanged, this, [this](int index) {
         if (WorkerPages->widget(index) == WorkerBase_tab) { WorkerBase_tabShow(); }
     });
-    Card->WorkerShortName_Edt->installEventFilter(this);
 
     WorkerChanger = new Changer(ds, QStringLiteral("ID"), this);
     connect(WorkerChanger, &Changer::changed, this, &WorkersPage::WorkerChangerChange);
@@ -240,6 +239,7 @@ void WorkersPage::WorkerChangerChange()
     Dataset *ds = workers();
     const bool current = ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"));
     if (!current) {
+        if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }
         WorkerPages->setTabEnabled(WorkerPages->indexOf(WorkerDocs_tab), false);
         // A new worker or an empty list shows no one's photo.
         if (ds->state() == Dataset::Insert) {
@@ -438,6 +438,7 @@ bool WorkersPage::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == Card->WorkerShortName_Edt && event->type() == QEvent::FocusIn) { WorkerShortName_EdtEnter(); }
+    // Entering field 2 (seen here through the application-wide filter).
+    if (event->type() == QEvent::FocusIn && watched == Card->WorkerShortName_Edt) { WorkerShortName_EdtEnter(); }
     return QWidget::eventFilter(watched, event);
 }

@@ -272,8 +272,11 @@ TEST_F(WorkersPageTest, DismissalFollowsRightsAndTheQuestion)
     EXPECT_EQ(listIds(), QList<qint64>{a});
     EXPECT_EQ(db.scalar(QStringLiteral("select ISOLD from WORKERS")).toInt(), 0);
 
+    // Dismissed from the documents page: the card page comes back, the documents page is closed.
+    page->WorkerPages->setCurrentWidget(page->WorkerDocs_tab);
     Msg::queueAnswer(Msg::Yes);
     page->WorkerFree_btnClick();
+    EXPECT_EQ(page->WorkerPages->currentWidget(), page->WorkerBase_tab);
     EXPECT_EQ(db.scalar(QStringLiteral("select ISOLD from WORKERS")).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select WSTATUS_ID from WORKERS")).toInt(), 4004);
     EXPECT_TRUE(ds()->isOpen());
