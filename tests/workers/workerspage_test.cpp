@@ -5,6 +5,7 @@
 #include "datagrid.h"
 #include "dbeditors.h"
 #include "workercard.h"
+#include "workerdocspanel.h"
 
 #include <QApplication>
 #include <QDate>
@@ -326,6 +327,27 @@ TEST_F(WorkersPageTest, ShortNameIsProposedOnlyWhileEditingAndNeverOverwritten)
     EXPECT_TRUE(ds()->text(QStringLiteral("FIO_SHORT")).isEmpty());
 }
 
+TEST_F(WorkersPageTest, EnterWalksTheCardAndProposesTheShortName)
+{
+    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    openPage();
+    QApplication::setActiveWindow(page.get());
+    page->WorkerAdd_btnClick();
+    ASSERT_TRUE(page->Card->WorkerFIO_Edt->hasFocus());
+    typeText(page->Card->WorkerFIO_Edt, QStringLiteral("Сидоров Петр Ильич"));
+    QTest::keyClick(page->Card->WorkerFIO_Edt, Qt::Key_Return);
+    EXPECT_TRUE(page->Card->WorkerShortName_Edt->hasFocus());
+    EXPECT_EQ(page->Card->WorkerShortName_Edt->text(), QStringLiteral("Сидоров П.И."));
+    QTest::keyClick(page->Card->WorkerShortName_Edt, Qt::Key_Return);
+    EXPECT_TRUE(page->Card->cxDBDateEdit1->hasFocus());
+    QTest::keyClick(page->Card->cxDBDateEdit1, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(page->Card->WorkerShortName_Edt->hasFocus());
+
+    ASSERT_TRUE(runGuarded([&] { page->WorkerEdit_btnClick(); }));
+    EXPECT_EQ(db.scalar(QStringLiteral("select FIO_SHORT from WORKERS where FIO = 'Сидоров Петр Ильич'")).toString(),
+              QStringLiteral("Сидоров П.И."));
+}
+
 TEST_F(WorkersPageTest, CardFieldsCarryTheirNumberedCaptions)
 {
     addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
@@ -393,6 +415,17 @@ TEST_F(WorkersPageTest, WheelMovesTheCardFortyPixelsAndStopsAtTheEnds)
     bar->setValue(bar->maximum());
     wheel(-120);
     EXPECT_EQ(bar->value(), bar->maximum());
+
+    // The documents page moves its column of thumbnails the same way.
+    page->WorkerPages->setCurrentWidget(page->WorkerDocs_tab);
+    QApplication::processEvents();
+    QScrollBar *docsBar = page->Docs->WorkerDocs_scb->verticalScrollBar();
+    ASSERT_GT(docsBar->maximum(), 40);
+    page->ApplicationEvents1Message(-120);
+    EXPECT_EQ(docsBar->value(), 40);
+    page->ApplicationEvents1Message(120);
+    page->ApplicationEvents1Message(120);
+    EXPECT_EQ(docsBar->value(), 0);
 
     // Showing the card page again scrolls it to its top.
     page->WorkerPages->setCurrentWidget(page->WorkerDocs_tab);
