@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -118,5 +119,11 @@ int main(int argc, char **argv)
     timed("re-open the tab on a remembered far worker", [&] { page.WorkersTabShow(); QCoreApplication::processEvents(); });
     timed("new worker (list read to its end)", [&] { page.WorkerAdd_btnClick(); QCoreApplication::processEvents(); });
     timed("cancel the new worker (re-read, back on the worker)", [&] { page.WorkerFree_btnClick(); QCoreApplication::processEvents(); });
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM") || line.startsWith("VmRSS")) { std::printf("%s\n", line.constData()); }
+        }
+    }
     return 0;
 }

@@ -298,6 +298,7 @@ WorkerCard::WorkerCard(Dataset *ds, QWidget *parent) : QWidget(parent)
             WorkerSpecs_Grid->setObjectName(QStringLiteral("WorkerSpecs_Grid"));
             WorkerSpecs_Grid->setEditable(false);
             WorkerSpecs_Grid->setAppendAllowed(false);
+            WorkerSpecs_Grid->setSaveOnExit(DataGrid::SaveOnExit::Never);
             WorkerSpecs_Grid->setRowsGrowWithText(true);
             WorkerSpecs_Grid->setEmptyText(QStringLiteral("<Специализации не присвоены>"));
             WorkerSpecs_Grid->model()->rowStyle = [](int) { return QStringLiteral("LigthYel"); };
