@@ -1,6 +1,7 @@
 // DataGrid: the table view over a dataset with the grid rules the screens share.
 #include "datagrid.h"
 
+#include "application.h"
 #include "griddelegate.h"
 #include "gridfiltermodel.h"
 #include "messages.h"
@@ -200,8 +201,8 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
             nextCell(forward, true);
         }
     };
-    d->delegate->enterPressed = [this] { emit enterPressed(); };
-    d->delegate->buttonClicked = [this](int column) { emit buttonClicked(column); };
+    d->delegate->enterPressed = [this] { runGuarded([this] { emit enterPressed(); }); };
+    d->delegate->buttonClicked = [this](int column) { runGuarded([this, column] { emit buttonClicked(column); }); };
 
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
@@ -248,7 +249,7 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
             Msg::standardError(e.message());
         }
     });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { emit doubleClicked(); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { emit doubleClicked(); }); });
 
     auto rowsChanged = [this] {
         d->updateEmpty();
@@ -284,11 +285,11 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const bool wasIn = d->inGrid(old), isIn = d->inGrid(now);
-        if (!wasIn && isIn) { emit focusEntered(); }
+        if (!wasIn && isIn) { runGuarded([this] { emit focusEntered(); }); }
         // Leaving for another control of the same window is the grid's exit;
         // dialogs, popups and other windows are not.
         if (wasIn && !isIn && now && now->window() == window()) {
-            emit focusLeft();
+            runGuarded([this] { emit focusLeft(); });
             saveOnExit();
         }
     });
@@ -421,7 +422,10 @@ void DataGrid::saveOnExit()
     if (d->saving || d->saveMode == SaveOnExit::Never) { return; }
     Dataset *ds = dataset();
     const bool due = d->saveMode == SaveOnExit::EditOrInsert ? ds->isEditing() : ds->state() == Dataset::Edit;
-    if (!due || (saveOnExitCondition && !saveOnExitCondition())) { return; }
+    if (!due) { return; }
+    bool wanted = true;
+    if (saveOnExitCondition && !runGuarded([&] { wanted = saveOnExitCondition(); })) { return; }
+    if (!wanted) { return; }
     d->saving = true;
     d->delegate->commitAndClose();
     bool saved = false;
@@ -433,7 +437,7 @@ void DataGrid::saveOnExit()
         Msg::standardError(e.message());
     }
     d->saving = false;
-    if (saved && afterSaveOnExit) { afterSaveOnExit(); }
+    if (saved && afterSaveOnExit) { runGuarded(afterSaveOnExit); }
 }
 
 void DataGrid::setFooter(const std::function<QString(int column)> &text)
@@ -537,11 +541,11 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == m_view && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        emit keyPressed(k->key(), k->modifiers());
+        runGuarded([this, k] { emit keyPressed(k->key(), k->modifiers()); });
         switch (k->key()) {
         case Qt::Key_Delete:
             if (mods == Qt::ShiftModifier) {
-                emit shiftDeletePressed();
+                runGuarded([this] { emit shiftDeletePressed(); });
                 return true;
             }
             break;
@@ -563,7 +567,7 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!d->delegate->currentEditor()) {
-                emit enterPressed();
+                runGuarded([this] { emit enterPressed(); });
                 if (m_model->isEditable()) { nextCell(!(mods & Qt::ShiftModifier), true); }
                 return true;
             }

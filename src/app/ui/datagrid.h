@@ -155,6 +155,8 @@ public:
     // last one the focus goes on to the next control.
     void moveToNextCell(bool forward);
 
+    // The screen's handlers of these signals run guarded: an error they let out
+    // is shown in the standard error box and ends only that handler.
 signals:
     void doubleClicked();
     void shiftDeletePressed();

@@ -1,5 +1,6 @@
 #include "dbeditors.h"
 
+#include "application.h"
 #include "displaytext.h"
 #include "messages.h"
 
@@ -34,6 +35,7 @@ bool storeValue(Dataset *ds, const QString &field, const QVariant &value)
     try {
         ds->setValue(field, value);
         return true;
+    } catch (const AbortAction &) {
     } catch (const DbError &e) {
         Msg::standardError(e.message());
     }
@@ -418,5 +420,6 @@ void Changer::check()
     const QString t = currentValue(m_ds, m_field).toString();
     if (t == m_text) { return; }
     m_text = t;
-    emit changed();
+    // What depends on the current row reloads here; its failure ends only that.
+    runGuarded([this] { emit changed(); });
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 
 namespace {
@@ -58,7 +59,11 @@ int show(QWidget *parent, Icon icon, const QString &caption, const QString &text
     QMessageBox box(boxIcon(icon), caption, text,
                     buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No),
                     defaultParent(parent));
-    if (buttons == Buttons::YesNo) { box.setDefaultButton(QMessageBox::Yes); }
+    if (buttons == Buttons::YesNo) {
+        box.setDefaultButton(QMessageBox::Yes);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
+    }
     const int r = box.exec();
     switch (r) {
     case QMessageBox::Yes: return Yes;

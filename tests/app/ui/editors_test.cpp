@@ -3,6 +3,7 @@
 #include "uitestdata.h"
 
 #include <QKeyEvent>
+#include <QTextCursor>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -135,4 +136,38 @@ TEST(Changer, ReportsEveryChangeOfTheCurrentKey)
     c.ds->post();
     EXPECT_EQ(changed.size(), 2);
     EXPECT_GT(changer.id(), 2);
+}
+
+TEST(DbEditors, MemoSpinAndLabelFollowTheRow)
+{
+    TestDb db;
+    Card c(db);
+    auto *memo = new DbMemo(c.ds, "NAME", &c.window);
+    auto *spin = new DbSpinBox(c.ds, "ISOLD", 0, 1, &c.window);
+    auto *label = new DbLabel(c.ds, "NAME", &c.window);
+    c.window.layout()->addWidget(memo);
+    c.window.layout()->addWidget(spin);
+    c.window.layout()->addWidget(label);
+    EXPECT_EQ(label->text(), "Грузчик");
+    label->format = [](const QVariant &v) { return "«" + v.toString() + "»"; };
+    c.ds->setCurrentRow(1);
+    EXPECT_EQ(label->text(), "«Повар»");
+    EXPECT_EQ(memo->toPlainText(), "Повар");
+    EXPECT_EQ(spin->value(), 1);
+    EXPECT_TRUE(memo->isReadOnly() && spin->isReadOnly()) << "viewing only";
+
+    c.ds->edit();
+    EXPECT_FALSE(memo->isReadOnly() || spin->isReadOnly());
+    spin->setValue(0);
+    EXPECT_EQ(c.ds->value("ISOLD").toLongLong(), 0);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(memo, "2");
+    EXPECT_EQ(c.ds->text("NAME"), "Повар\n2") << "Ctrl+Enter breaks the line";
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), memo) << "Enter moves on";
+    EXPECT_EQ(label->text(), "«Повар\n2»");
+    c.ds->cancel();
+    EXPECT_EQ(memo->toPlainText(), "Повар");
 }

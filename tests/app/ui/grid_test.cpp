@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "dbeditors.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "uitestdata.h"
@@ -411,4 +412,22 @@ TEST(DataGrid, CellEditorsStoreTheirKindsOfValue)
     });
     EXPECT_EQ(ds->value("WORKER_TAX_DEF").value<Money>().toSqlText(), "7.5") << "hours in halves, exactly";
     EXPECT_EQ(grid->model()->displayString(0, 5), "7,50");
+}
+
+TEST(DataGrid, ScreenHandlersThatFailAreShownAndEndOnlyThemselves)
+{
+    TestDb db;
+    GridWindow w(db);
+    QObject::connect(w.grid, &DataGrid::doubleClicked, [] { throw DbError("Ошибка обработчика"); });
+    Changer changer(w.ds);
+    QObject::connect(&changer, &Changer::changed, [] { throw DbError("Ошибка зависимого списка"); });
+    const QModelIndex cell = w.grid->proxy()->index(1, 1);
+    w.grid->view()->setCurrentIndex(cell);
+    emit w.grid->view()->doubleClicked(cell);
+    EXPECT_EQ(w.ds->currentRow(), 1) << "the move itself went through";
+    ASSERT_EQ(Msg::log().size(), 2) << Msg::log().join(';').toStdString();
+    EXPECT_TRUE(Msg::log().at(0).endsWith("|Ошибка зависимого списка"));
+    EXPECT_TRUE(Msg::log().at(1).endsWith("|Ошибка обработчика"));
+    w.ds->setCurrentRow(0);
+    EXPECT_EQ(w.viewRow(), 0) << "the grid still follows its dataset";
 }
