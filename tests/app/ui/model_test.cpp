@@ -1,4 +1,5 @@
 #include "datagrid.h"
+#include "gridfiltermodel.h"
 #include "messages.h"
 #include "uitestdata.h"
 
@@ -58,13 +59,17 @@ TEST(DatasetTableModel, StaysConsistentThroughEveryDatasetChange)
     DatasetTableModel model(ds, specColumns(db.dm().YESNO_CAT_Q));
     model.setEditable(true);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    // The grid's filter over it, narrowed to names with "ик", stays consistent too.
+    GridFilterModel filtered(&model);
+    QAbstractItemModelTester filterTester(&filtered, QAbstractItemModelTester::FailureReportingMode::Warning);
 
     // The tester itself asks for more rows, so the counts are compared with the dataset's.
     auto same = [&] { return model.rowCount() == ds->rowCount(); };
     ds->open();
     EXPECT_TRUE(same());
-    while (model.canFetchMore({})) { model.fetchMore({}); }
-    EXPECT_EQ(model.rowCount(), 5);
+    filtered.setFilters({QString(), "ИК"});
+    EXPECT_EQ(model.rowCount(), 5) << "filtering reads every row";
+    EXPECT_EQ(filtered.rowCount(), 3);
 
     ds->append();
     EXPECT_EQ(model.rowCount(), 6);
@@ -86,6 +91,8 @@ TEST(DatasetTableModel, StaysConsistentThroughEveryDatasetChange)
     EXPECT_EQ(model.rowCount(), 0);
     ds->open();
     EXPECT_TRUE(same());
+    filtered.setFilters({});
+    EXPECT_EQ(filtered.rowCount(), model.rowCount());
     EXPECT_TRUE(log.failures().isEmpty()) << log.failures().join('\n').toStdString();
 }
 
