@@ -117,6 +117,9 @@ public:
     Money GetJobDefStavka(qint64 ordPointId, qint64 specId, Money hours, qint64 workerId, Money hoursPrM);
     Money GetSpecDefPrice(qint64 specId, qint64 clientId);
 
+    // "select ID, UchNum, ... DEPARTMENT_S" of a worker card, ending with a line break.
+    static QString workerCardColumnsSql();
+
     // Quoting of values written into statement text.
     static QString quoted(const QString &text);
 

@@ -91,15 +91,6 @@ void TDM::createClientDatasets()
 
     // Rates. Start-up creates the dataset with its designed text; without it
     // the text is made here.
-    if (!ClientTaxes_Q) {
-        ClientTaxes_Q = new Dataset(DB, ClientTaxes_Tr, QStringLiteral("ClientTaxes_Q"), this);
-        ClientTaxes_Q->setSelectSql(QStringLiteral(
-            "select Client_Taxes.ID, Client_Taxes.CLIENT_ID, Client_Taxes.SPEC_ID,\n"
-            "  (select SPECS.NAME from SPECS where SPECS.ID = Client_Taxes.SPEC_ID) SpecName,\n"
-            "  Client_Taxes.ORDER_ID, Client_Taxes.HAVE_LKM, Client_Taxes.HOURS_OT, Client_Taxes.HOURS_DO,\n"
-            "  Client_Taxes.STAVKA, Client_Taxes.IS_COMMON\n"
-            "from Client_Taxes\n"));
-    }
     if (ClientTaxesDefSql.isEmpty()) { ClientTaxesDefSql = ClientTaxes_Q->selectSql(); }
     ClientTaxes_Q->setRefreshSql(QStringLiteral(
         "select T.ID, T.CLIENT_ID, T.SPEC_ID, (select S.NAME from SPECS S where S.ID = T.SPEC_ID) SPECNAME, T.ORDER_ID, "

@@ -17,7 +17,8 @@ QString lines(std::initializer_list<const char *> parts)
     return s;
 }
 
-// The worker register's columns, shared by its select and refresh statements.
+// The worker card's columns, shared by the register's select and refresh
+// statements and by the selection dialog's worker.
 const char *const WorkersListColumns =
     "select ID, (select UchNum from GetUchNum(ID)) UchNum,\n"
     "  FIO, FIO_SHORT, PHONE1, PHONE2, PHONE3, PhoneDom, EMAIL1, EMAIL2, COMMS, GEND_ID,\n"
@@ -79,6 +80,8 @@ const char *const PlanOrdPointsColumns =
     "from ORDER_POINTS op inner join orders o on (op.odr_id = o.id)\n";
 
 } // namespace
+
+QString TDM::workerCardColumnsSql() { return QString::fromUtf8(WorkersListColumns); }
 
 void TDM::createStartupDatasets()
 {

@@ -3,6 +3,7 @@
 #include "testdb.h"
 
 #include <QDate>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +38,9 @@ TEST(WorkerComments, NewCommentDefaultsAndSavedRowSortsLast)
     Dataset *c = dm.WorkerComms_Q;
     reopenFor(c, QStringLiteral("Worker_ID"), w);
     ASSERT_EQ(c->rowCount(), 2);
+    // The server stamps saves to the millisecond: keep the new one from sharing
+    // the stamp of the comment saved just before it.
+    QThread::msleep(20);
     c->last();
     c->append();
     EXPECT_EQ(c->value("DATE_COMM").toDate(), QDate::currentDate());
