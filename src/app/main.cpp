@@ -3,6 +3,7 @@
 #include "mainform.h"
 #include "startupuiwidgets.h"
 #include "tdm.h"
+#include "termination.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     auto dm = std::make_unique<TDM>();
     DM = dm.get();
     StartupUiWidgets ui(dm.get());
+    quitOnTerminationSignals();
     runGuarded([&] { dm->DataModuleCreate(ui, QCoreApplication::applicationDirPath()); });
 
     int rc = 0;

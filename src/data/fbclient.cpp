@@ -9,6 +9,8 @@
 #include <ibase.h>
 
 #include <cmath>
+#include <csignal>
+#include <pthread.h>
 #include <cstring>
 #include <vector>
 
@@ -57,9 +59,32 @@ auto guarded(Connection *db, F &&f) -> decltype(f(std::declval<ThrowStatusWrappe
 
 QByteArray fileName(const QString &path) { return QFile::encodeName(path); }
 
+// The engine starts its threads while attaching or creating a database. They
+// are kept from taking the termination signals, which belong to the program's
+// own thread: a signal landing in an engine thread interrupts its waits and
+// leaves it spinning when the database is detached.
+class EngineThreadsShielded
+{
+public:
+    EngineThreadsShielded()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) { sigaddset(&set, sig); }
+        pthread_sigmask(SIG_BLOCK, &set, &m_old);
+    }
+    ~EngineThreadsShielded() { pthread_sigmask(SIG_SETMASK, &m_old, nullptr); }
+
+private:
+    sigset_t m_old;
+};
+
 int g_lockTimeout = 5;
+std::function<void()> g_attachHook;
 
 } // namespace
+
+void Connection::setAttachHook(std::function<void()> hook) { g_attachHook = std::move(hook); }
 
 QString firebirdMessage(const void *status) { return formatStatus(static_cast<IStatus *>(const_cast<void *>(status))); }
 
@@ -116,6 +141,7 @@ void Connection::attach(const ConnectionSettings &settings, bool setForcedWrites
 {
     const QByteArray dpb = buildDpb(settings, setForcedWrites ? DpbKind::SetForcedWrites : DpbKind::Attach);
     const QByteArray path = fileName(settings.database);
+    const EngineThreadsShielded shield;
     m_att = guarded(this, [&](ThrowStatusWrapper &st) {
         IProvider *prov = master()->getDispatcher();
         IAttachment *a = nullptr;
@@ -130,6 +156,7 @@ void Connection::attach(const ConnectionSettings &settings, bool setForcedWrites
         return a;
     });
     trace(TraceKind::Connection, QStringLiteral("attached to %1").arg(settings.database));
+    if (g_attachHook) { g_attachHook(); }
 }
 
 void Connection::create(const ConnectionSettings &settings)
@@ -138,6 +165,7 @@ void Connection::create(const ConnectionSettings &settings)
     m_settings = settings;
     const QByteArray dpb = buildDpb(settings, DpbKind::Create);
     const QByteArray path = fileName(settings.database);
+    const EngineThreadsShielded shield;
     m_att = guarded(this, [&](ThrowStatusWrapper &st) {
         IProvider *prov = master()->getDispatcher();
         IAttachment *a = nullptr;

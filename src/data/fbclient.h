@@ -68,6 +68,10 @@ public:
     void registerTransaction(Transaction *t) { m_transactions << t; }
     void unregisterTransaction(Transaction *t) { m_transactions.removeAll(t); }
 
+    // Runs after every attach: the client library installs its own signal
+    // handlers then, which the program may want to replace.
+    static void setAttachHook(std::function<void()> hook);
+
     void trace(TraceKind kind, const QString &text) { emit traced(kind, text, QDateTime::currentDateTime()); }
 
 signals:
