@@ -14,7 +14,7 @@ namespace BulkData {
 
 namespace {
 
-struct Spec
+struct Specialty
 {
     qint64 id = 0;
     Money workerRate;
@@ -44,20 +44,20 @@ struct PlannedOrder
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
 
-QList<Spec> ensureSpecs(Connection *db, Transaction *tr)
+QList<Specialty> ensureSpecs(Connection *db, Transaction *tr)
 {
-    QList<Spec> specs;
+    QList<Specialty> specs;
     {
         Statement st(db, tr, QStringLiteral("select ID, WORKER_TAX_DEF, EMPL_TAX_DEF, NAME from SPECS where ISOLD = 0 or ISOLD is null order by ID"));
         st.openCursor();
         while (st.fetch()) {
-            specs << Spec{st.value(0).toLongLong(), st.value(1).value<Money>(), st.value(2).value<Money>(), st.value(3).toString()};
+            specs << Specialty{st.value(0).toLongLong(), st.value(1).value<Money>(), st.value(2).value<Money>(), st.value(3).toString()};
         }
     }
     if (!specs.isEmpty()) { return specs; }
     RowWriter w(db, tr, QStringLiteral("SPECS"), {QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF"), QStringLiteral("EMPL_TAX_DEF")});
     for (const auto &t : ReferenceData::trades()) {
-        Spec s{0, Money::fromInt(t.workerRate), Money::fromInt(t.clientRate), QString::fromUtf8(t.name)};
+        Specialty s{0, Money::fromInt(t.workerRate), Money::fromInt(t.clientRate), QString::fromUtf8(t.name)};
         s.id = w.insert({s.name, money(s.workerRate), money(s.clientRate)});
         specs << s;
     }
@@ -84,7 +84,7 @@ BulkSummary generate(Connection *db, Transaction *tr, int workerCount, int order
 {
     SeededRandom rnd(seed);
     BulkSummary sum;
-    const QList<Spec> specs = ensureSpecs(db, tr);
+    const QList<Specialty> specs = ensureSpecs(db, tr);
     const QList<qint64> stations = ensureStations(db, tr);
     const QList<Shift> shifts = {{QTime(8, 0), QTime(17, 0)}, {QTime(9, 0), QTime(18, 0)}, {QTime(9, 0), QTime(14, 0)},
                                  {QTime(10, 0), QTime(22, 0)}, {QTime(20, 0), QTime(8, 0)}};
@@ -110,7 +110,7 @@ BulkSummary generate(Connection *db, Transaction *tr, int workerCount, int order
             clientDeps << deps.insert({id, QStringLiteral("Склад")});
             const int first = rnd.below(static_cast<int>(specs.size()));
             for (int k = 0; k < qMin<int>(3, static_cast<int>(specs.size())); ++k) {
-                const Spec &s = specs.at((first + k) % specs.size());
+                const Specialty &s = specs.at((first + k) % specs.size());
                 taxes.insert({id, 1, s.id, money(s.workerRate + Money::fromInt(10 * rnd.below(4)))});
             }
         }
@@ -206,7 +206,7 @@ BulkSummary generate(Connection *db, Transaction *tr, int workerCount, int order
         orders.insert({orderId, clientIds.at(o.client), today.addDays(o.day), clientAddresses.at(o.client), o.day < 0 ? 1 : 0});
         for (const PlannedPoint &pt : o.points) {
             const qint64 pointId = pointKeys.next();
-            const Spec &spec = specs.at(pt.spec);
+            const Specialty &spec = specs.at(pt.spec);
             const Shift &shift = shifts.at(pt.shift);
             const Money hours = shiftHoursList.at(pt.shift);
             points.insert({pointId, orderId, spec.id, 1003, shift.start, shift.end, pt.planned});

@@ -59,7 +59,7 @@ const QList<ClientDef> &clientDefs()
     return list;
 }
 
-struct Spec
+struct Specialty
 {
     qint64 id = 0;
     Trade trade;
@@ -116,7 +116,7 @@ private:
     {
         RowWriter w(m_db, m_tr, QStringLiteral("SPECS"), {QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF"), QStringLiteral("EMPL_TAX_DEF")});
         for (const Trade &t : ReferenceData::trades()) {
-            Spec s;
+            Specialty s;
             s.trade = t;
             s.id = w.insert({QString::fromUtf8(t.name), money(Money::fromInt(t.workerRate)), money(Money::fromInt(t.clientRate))});
             m_specs << s;
@@ -171,7 +171,7 @@ private:
             for (const QString &tradeName : def.trades) {
                 const int si = specIndex(tradeName);
                 c.specIndexes << si;
-                const Spec &s = m_specs.at(si);
+                const Specialty &s = m_specs.at(si);
                 const Money base = Money::fromInt(s.trade.workerRate + c.markup);
                 const Money hoursBand = Money::fromInt(120);
                 taxes.insert({c.id, QVariant(), 1, s.id, 0, money(Money()), money(hoursBand), money(base)});
@@ -248,7 +248,7 @@ private:
             });
             const int specCount = w.active ? m_rnd.between(1, 3) : 1;
             for (int i = 0; i < specCount; ++i) {
-                const Spec &s = m_specs.at(m_rnd.below(static_cast<int>(m_specs.size())));
+                const Specialty &s = m_specs.at(m_rnd.below(static_cast<int>(m_specs.size())));
                 if (w.specs.contains(s.id)) { continue; }
                 w.specs.insert(s.id);
                 const bool proven = m_rnd.chance(30);
@@ -325,7 +325,7 @@ private:
                 const int pointCount = qMin<int>(m_rnd.between(1, 3), static_cast<int>(pointSpecs.size()));
                 for (int p = 0; p < pointCount; ++p) {
                     const int si = pointSpecs.takeAt(m_rnd.below(static_cast<int>(pointSpecs.size())));
-                    const Spec &spec = m_specs.at(si);
+                    const Specialty &spec = m_specs.at(si);
                     const Shift shift = m_rnd.pick(shifts);
                     const QString trade = QString::fromUtf8(spec.trade.name);
                     const qint64 gender = trade == QLatin1String("Грузчик") ? GenderMale : m_rnd.chance(20) ? GenderFemale : GenderAny;
@@ -385,7 +385,7 @@ private:
     QDate m_today;
     SeededRandom m_rnd;
     QList<qint64> m_stations;
-    QList<Spec> m_specs;
+    QList<Specialty> m_specs;
     QList<Client> m_clients;
     QList<Worker> m_workers;
     DemoSummary m_summary;
