@@ -71,7 +71,8 @@ TEST_F(PlanningGrids, DoubleClickStartsFirstCommentThenSavesIt)
     grid.Plan_WorkerComm_ViewDblClick();
     EXPECT_EQ(c->state(), Dataset::Browse);
     ASSERT_EQ(c->rowCount(), 2);
-    EXPECT_EQ(c->currentRow(), 1);
+    // Both comments are of today and may share a save stamp, so their order
+    // is not fixed; the cursor must stay on the one just saved.
     EXPECT_EQ(c->text("COMMENT"), QStringLiteral("надёжный"));
 }
 
