@@ -137,23 +137,31 @@ void Connection::open(const ConnectionSettings &settings)
     attach(settings, false);
 }
 
+// Runs f with the dispatcher, which is released whatever f does.
+template <typename F>
+static IAttachment *withProvider(F &&f)
+{
+    IProvider *prov = master()->getDispatcher();
+    try {
+        IAttachment *a = f(prov);
+        prov->release();
+        return a;
+    } catch (...) {
+        prov->release();
+        throw;
+    }
+}
+
 void Connection::attach(const ConnectionSettings &settings, bool setForcedWrites)
 {
     const QByteArray dpb = buildDpb(settings, setForcedWrites ? DpbKind::SetForcedWrites : DpbKind::Attach);
     const QByteArray path = fileName(settings.database);
     const EngineThreadsShielded shield;
     m_att = guarded(this, [&](ThrowStatusWrapper &st) {
-        IProvider *prov = master()->getDispatcher();
-        IAttachment *a = nullptr;
-        try {
-            a = prov->attachDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
-                                     reinterpret_cast<const unsigned char *>(dpb.constData()));
-        } catch (...) {
-            prov->release();
-            throw;
-        }
-        prov->release();
-        return a;
+        return withProvider([&](IProvider *prov) {
+            return prov->attachDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
+                                        reinterpret_cast<const unsigned char *>(dpb.constData()));
+        });
     });
     trace(TraceKind::Connection, QStringLiteral("attached to %1").arg(settings.database));
     if (g_attachHook) { g_attachHook(); }
@@ -167,17 +175,10 @@ void Connection::create(const ConnectionSettings &settings)
     const QByteArray path = fileName(settings.database);
     const EngineThreadsShielded shield;
     m_att = guarded(this, [&](ThrowStatusWrapper &st) {
-        IProvider *prov = master()->getDispatcher();
-        IAttachment *a = nullptr;
-        try {
-            a = prov->createDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
-                                     reinterpret_cast<const unsigned char *>(dpb.constData()));
-        } catch (...) {
-            prov->release();
-            throw;
-        }
-        prov->release();
-        return a;
+        return withProvider([&](IProvider *prov) {
+            return prov->createDatabase(&st, path.constData(), static_cast<unsigned>(dpb.size()),
+                                        reinterpret_cast<const unsigned char *>(dpb.constData()));
+        });
     });
     trace(TraceKind::Connection, QStringLiteral("created %1").arg(settings.database));
 }
