@@ -133,9 +133,7 @@ bool TDM::UpdateDBbySQL(const QString &sql)
 {
     CustRWTr->commitIfActive();
     // A colon in a procedure body is not a parameter: the text goes as it is.
-    Statement s(DB, CustRWTr, sql);
-    s.execute();
-    CustRWTr->commitIfActive();
+    runOnCustRW(sql);
     return true;
 }
 
@@ -151,8 +149,20 @@ bool TDM::UpdateDBbyScript(const QString &scriptName)
     if (!f.open(QIODevice::ReadOnly)) { throw DbError(QStringLiteral("Не удалось прочитать файл %1.").arg(QDir::toNativeSeparators(path))); }
     const QString text = QString::fromUtf8(f.readAll());
     CustRWTr->commitIfActive();
-    Statement s(DB, CustRWTr, text);
-    s.execute();
-    CustRWTr->commitIfActive();
+    runOnCustRW(text);
     return true;
+}
+
+// Runs one statement and commits it; a statement or commit the server refuses
+// is rolled back, so that nothing of it stays pending.
+void TDM::runOnCustRW(const QString &sql)
+{
+    try {
+        Statement s(DB, CustRWTr, sql);
+        s.execute();
+        CustRWTr->commitIfActive();
+    } catch (const DbError &) {
+        if (CustRWTr->isActive()) { CustRWTr->rollback(); }
+        throw;
+    }
 }

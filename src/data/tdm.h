@@ -142,6 +142,8 @@ public:
     bool UpgradeDB(QString &message);
     // Widens USERS.PASS so that it holds a password hash (older databases).
     void WidenUserPass();
+    // Adds the worker register's index to databases made without it.
+    void AddRegisterIndex();
 
 signals:
     // For the status pane: the server's text of a refused save.
@@ -150,6 +152,7 @@ signals:
 private:
     Transaction *makeTr(const QString &name, Isolation iso, AutoStop stop);
     Dataset *makeLookup(const QString &name, const QString &sql);
+    void runOnCustRW(const QString &sql);
 };
 
 extern TDM *DM;

@@ -69,3 +69,20 @@ TEST(Lookups, RatesProposedAndPayAsked)
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_TRUE(sent.last().contains(QStringLiteral("Get_DefJob_Stavka(1, %1 , 7.5,1,168)").arg(spec))) << sent.last().toStdString();
 }
+
+// A statement the server refuses, when run or when committed, leaves no
+// transaction pending, and the next statement goes through.
+TEST(Lookups, RefusedUpdateStatementLeavesNothingPending)
+{
+    TestDb db;
+    const char *refused[] = {
+        "update NO_SUCH_TABLE set X = 1",                          // refused when run
+        "CREATE INDEX BROKEN_IDX ON WORKERS (NO_SUCH_COLUMN)",      // refused when committed
+    };
+    for (const char *sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(db.dm().UpdateDBbySQL(QString::fromLatin1(sql)), DbError);
+        EXPECT_FALSE(db.dm().CustRWTr->isActive());
+        EXPECT_TRUE(db.dm().UpdateDBbySQL(QStringLiteral("update SYSTEM_PARAMS set NAME = NAME where 1 = 0")));
+    }
+}
