@@ -121,6 +121,11 @@ bool TDM::UpgradeDB(QString &message)
     } catch (const DbError &) {
         // Sign-in works with the narrow column (plain passwords stay as they are).
     }
+    try {
+        AddRegisterIndex();
+    } catch (const DbError &) {
+        // Only the register's speed depends on it; another start tries again.
+    }
     return true;
 }
 
@@ -131,4 +136,12 @@ void TDM::WidenUserPass()
         "rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'USERS' and rf.RDB$FIELD_NAME = 'PASS'"));
     if (row.size() < 2 || row.at(0).isNull()) { return; }
     if (row.at(0).toInt() < 255) { UpdateDBbySQL(QStringLiteral("ALTER TABLE USERS ALTER PASS TYPE VARCHAR(255)")); }
+}
+
+// Databases made before the register's index existed get it once; the version
+// stays as it is. The index only speeds up the short-name order of the list.
+void TDM::AddRegisterIndex()
+{
+    if (indexExists(*this, "WORKERS_FIO_SHORT_IDX")) { return; }
+    UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKERS_FIO_SHORT_IDX ON WORKERS (FIO_SHORT, ID)"));
 }

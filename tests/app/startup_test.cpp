@@ -196,6 +196,8 @@ TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
     EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'UNIFORM'"), 1);
     EXPECT_EQ(count("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'CHECK_ORD_CLOSED'"), 1);
     EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ORDERS_IDX1', 'ORDERS_IDX2', 'WORKER_JOBS_IDX1')"), 3);
+    // The register's index, which the oldest databases lack, is added too.
+    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'WORKERS_FIO_SHORT_IDX'"), 1);
     EXPECT_EQ(folder.scalar("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USERS' and RDB$FIELD_NAME = 'ISADMIN'")
                   .toString(),
               QStringLiteral("PKINT"));
