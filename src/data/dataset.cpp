@@ -184,7 +184,13 @@ bool Dataset::setCurrentRow(int row)
     if (row < 0 || row >= rowCount()) { return false; }
     if (row == m_current) { return true; }
     if (isEditing()) {
+        // Saving may re-read the rows in another order: the row asked for is found again by its key.
+        const int keyCol = fieldIndex(m_keyField);
+        const QVariant key = keyCol >= 0 ? m_rows.at(row).at(keyCol) : QVariant();
         checkBrowseMode();
+        if (!key.isNull()) {
+            if (const int moved = findRow(m_keyField, key); moved >= 0) { row = moved; }
+        }
         if (row >= rowCount()) { row = rowCount() - 1; }
         if (row < 0) { return false; }
     }

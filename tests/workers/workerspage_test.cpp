@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -209,6 +210,34 @@ TEST_F(WorkersPageTest, MovingToAnotherWorkerWhileEditingSavesFirst)
     EXPECT_EQ(ds()->state(), Dataset::Browse);
     EXPECT_EQ(currentId(), a);
     expectBrowsing();
+}
+
+TEST_F(WorkersPageTest, MovingAwayFromAWorkerWhoseSaveReordersTheListLandsOnTheChosenWorker)
+{
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
+    const qint64 c = addWorker(QStringLiteral("Власов Влас"), QStringLiteral("Власов В."));
+    openPage();
+    ASSERT_EQ(currentId(), a);
+
+    // The new short name sorts the edited worker last; the row asked for is still Борисов.
+    page->WorkerEdit_btnClick();
+    ds()->setValue(QStringLiteral("FIO_SHORT"), QStringLiteral("Ясенев А."));
+    ds()->setCurrentRow(listIds().indexOf(b));
+    EXPECT_EQ(ds()->state(), Dataset::Browse);
+    EXPECT_EQ(listIds(), (QList<qint64>{b, c, a}));
+    EXPECT_EQ(currentId(), b);
+    EXPECT_EQ(page->Card->WorkerFIO_Edt->text(), QStringLiteral("Борисов Борис"));
+    expectBrowsing();
+
+    // The same through the list itself.
+    page->WorkerEdit_btnClick();
+    ds()->setValue(QStringLiteral("FIO_SHORT"), QStringLiteral("Юрьев Б."));
+    QTableView *view = page->Workers_LeftList->view();
+    view->setCurrentIndex(view->model()->index(1, 2));
+    EXPECT_EQ(listIds(), (QList<qint64>{c, b, a}));
+    EXPECT_EQ(currentId(), c);
+    EXPECT_EQ(view->currentIndex().row(), 0);
 }
 
 TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
