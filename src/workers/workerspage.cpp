@@ -217,9 +217,20 @@ void WorkersPage::setBrowsingButtons()
 void WorkersPage::WorkersTabShow()
 {
     Dataset *ds = workers();
+    Card->refreshLookups();
+    if (ds->isEditing()) {
+        // A worker being edited or added stays as he was left: re-reading the
+        // list would drop the input. Only another screen's request for another
+        // worker moves on, saving first as moving in the list does.
+        if (rememberedWorker != m_rememberedAtHide && rememberedWorker > 0) {
+            ds->locate(QStringLiteral("ID"), rememberedWorker);
+        }
+        m_rememberedAtHide = rememberedWorker;
+        WorkerChangerChange();
+        return;
+    }
     DM->WorkerTr->commitIfActive();
     ds->open();
-    Card->refreshLookups();
     // Keys start at 1: 0 (nothing remembered yet) stays on the first row
     // without reading the whole list in search of it.
     if (rememberedWorker > 0) { ds->locate(QStringLiteral("ID"), rememberedWorker); }
@@ -232,6 +243,7 @@ void WorkersPage::WorkersTabHide()
     if (ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"))) {
         rememberedWorker = ds->intValue(QStringLiteral("ID"));
     }
+    m_rememberedAtHide = rememberedWorker;
 }
 
 void WorkersPage::WorkerChangerChange()

@@ -73,4 +73,6 @@ private:
     QScrollArea *visibleBox() const;
     Dataset *workers() const;
     QTimer *m_prefetch;
+    // The remembered worker when the tab was left (to tell another screen's request).
+    qint64 m_rememberedAtHide = 0;
 };

@@ -100,6 +100,48 @@ TEST_F(WorkersPageTest, RememberedWorkerIsShownWhenTheTabOpensAgain)
     EXPECT_EQ(currentId(), b);
 }
 
+TEST_F(WorkersPageTest, LeavingTheTabWhileEditingKeepsTheInput)
+{
+    const qint64 a = addWorker(QStringLiteral("Анов А"), QStringLiteral("Анов А."));
+    const qint64 b = addWorker(QStringLiteral("Бенов Б"), QStringLiteral("Бенов Б."));
+    openPage();
+
+    // An edit and a new worker survive a visit to another tab.
+    page->WorkerEdit_btnClick();
+    ds()->setValue(QStringLiteral("PHONE1"), QStringLiteral("301"));
+    page->WorkersTabHide();
+    page->WorkersTabShow();
+    EXPECT_EQ(ds()->state(), Dataset::Edit);
+    EXPECT_EQ(currentId(), a);
+    EXPECT_EQ(ds()->text(QStringLiteral("PHONE1")), QStringLiteral("301"));
+    expectEditing();
+    ASSERT_TRUE(runGuarded([&] { page->WorkerEdit_btnClick(); }));
+    EXPECT_EQ(db.scalar(QStringLiteral("select PHONE1 from WORKERS where ID = %1").arg(a)).toString(), QStringLiteral("301"));
+    expectBrowsing();
+
+    page->WorkerAdd_btnClick();
+    ds()->setValue(QStringLiteral("FIO"), QStringLiteral("Венов Вадим"));
+    page->WorkersTabHide();
+    page->WorkersTabShow();
+    EXPECT_EQ(ds()->state(), Dataset::Insert);
+    EXPECT_EQ(ds()->text(QStringLiteral("FIO")), QStringLiteral("Венов Вадим"));
+    expectEditing();
+    page->WorkerFree_btnClick();
+    expectBrowsing();
+
+    // Another screen asks for another worker: the edit is saved first, as when moving in the list.
+    ds()->locate(QStringLiteral("ID"), a);
+    page->WorkerEdit_btnClick();
+    ds()->setValue(QStringLiteral("PHONE1"), QStringLiteral("302"));
+    page->WorkersTabHide();
+    page->rememberedWorker = b;
+    page->WorkersTabShow();
+    EXPECT_EQ(ds()->state(), Dataset::Browse);
+    EXPECT_EQ(currentId(), b);
+    EXPECT_EQ(db.scalar(QStringLiteral("select PHONE1 from WORKERS where ID = %1").arg(a)).toString(), QStringLiteral("302"));
+    expectBrowsing();
+}
+
 TEST_F(WorkersPageTest, NewWorkerStartsWithDefaultsAndTakesItsSortedPlaceWhenSaved)
 {
     addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
