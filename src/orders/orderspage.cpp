@@ -142,18 +142,32 @@ void OrdersPage::Men_Client_CBEnter()
     if (chosen > 0 && GetIntFromCombo(Men_Client_CB) != chosen) { Men_Client_CBChange(); }
 }
 
-void OrdersPage::Men_Client_CBChange()
+bool OrdersPage::showChosenClient(qint64 clientId)
 {
     Dataset *cl = DM->ClientsList_Q;
+    cl->open();
+    bool found = cl->locate(QStringLiteral("ID"), clientId);
+    if (!found && !cl->isEditing()) {
+        // The combo is filled from a fresh read; the open list may predate a
+        // client added since. Read it again rather than stay on another client.
+        cl->close();
+        DM->ClientTr->commitIfActive();
+        cl->open();
+        found = cl->locate(QStringLiteral("ID"), clientId);
+    }
+    Men_ClientComms_Memo->setPlainText(found ? cl->text(QStringLiteral("COMM")) : QString());
+    return found;
+}
+
+void OrdersPage::Men_Client_CBChange()
+{
     const qint64 id = GetIntFromCombo(Men_Client_CB);
     if (id <= 0) {
-        cl->close();
+        DM->ClientsList_Q->close();
         Men_ClientComms_Memo->clear();
         MenOrdAdres_edt->clear();
     } else {
-        cl->open();
-        cl->locate(QStringLiteral("ID"), id);
-        Men_ClientComms_Memo->setPlainText(cl->intValue(QStringLiteral("ID")) == id ? cl->text(QStringLiteral("COMM")) : QString());
+        showChosenClient(id);
     }
     if (onClientChosen) { onClientChosen(id); }
 }
@@ -173,7 +187,12 @@ void OrdersPage::openClientDialog(bool addAtStart)
     if (dlg.exec() == QDialog::Accepted) {
         const qint64 id = cl->isOpen() ? cl->intValue(QStringLiteral("ID")) : 0;
         selectClientAfterDialog(id);
+        return;
     }
+    // Closed without a choice: the list goes back to the chosen client, whose
+    // note may have been changed meanwhile; a client removed in the dialog is
+    // no longer chosen.
+    if (chosen > 0 && !showChosenClient(chosen)) { Men_Client_CBEnter(); }
 }
 
 void OrdersPage::RzBitBtn7Click() { openClientDialog(true); }

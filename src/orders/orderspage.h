@@ -41,5 +41,8 @@ protected:
 private:
     void openClientDialog(bool addAtStart);
     void selectComboById(qint64 clientId);
+    // Moves the client list to the client and shows its note; false when the
+    // client is not listed (removed).
+    bool showChosenClient(qint64 clientId);
     void refillClients(qint64 selectId);
 };

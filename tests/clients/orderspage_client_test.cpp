@@ -116,3 +116,59 @@ TEST_F(ClientChoice, ANewClientFromTheDialogBecomesTheChosenOne)
     EXPECT_EQ(page.Men_Client_CB->currentText(), QStringLiteral("Альфа"));
     EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), db.scalar("select ID from CLIETNS where SHORTNAME = 'Альфа'").toLongLong());
 }
+
+TEST_F(ClientChoice, ClosingTheDialogWithoutAChoiceKeepsTheChosenClientAndItsNote)
+{
+    const qint64 alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"), QStringLiteral("старое"));
+    const qint64 beta = addClient(QStringLiteral("ООО Бета"), QStringLiteral("Бета"), QStringLiteral("бета"));
+    db.signInAs(QStringLiteral("director"), 1);
+    OrdersPage page;
+    page.Men_Client_CBEnter();
+    QList<qint64> chosen;
+    page.onClientChosen = [&](qint64 id) { chosen << id; };
+    page.Men_Client_CB->setCurrentIndex(0);
+    ASSERT_EQ(chosen, QList<qint64>{alfa});
+
+    // The note is changed in the dialog, which is then left on another client.
+    whenClientDialogShows([&](TClient_Frm &dlg) {
+        Dataset *cl = db.dm().ClientsList_Q;
+        dlg.ClientEdit_BtnClick();
+        cl->setValue("COMM", QStringLiteral("новое"));
+        dlg.ClientEdit_BtnClick();
+        ASSERT_TRUE(cl->locate("ID", beta));
+        dlg.RzBitBtn7Click();
+    });
+    page.RzBitBtn8Click();
+    EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), alfa);
+    EXPECT_EQ(db.dm().ClientsList_Q->intValue("ID"), alfa) << "the list stays on the chosen client";
+    EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("новое"));
+    EXPECT_EQ(chosen.size(), 1) << "the orders are not reloaded";
+
+    // The chosen client removed in the dialog is no longer chosen.
+    whenClientDialogShows([&](TClient_Frm &dlg) {
+        Msg::queueAnswer(Msg::Yes);
+        dlg.ClientDel_BtnClick();
+        dlg.RzBitBtn7Click();
+    });
+    page.RzBitBtn8Click();
+    EXPECT_EQ(items(page.Men_Client_CB), QStringList{"Бета"});
+    EXPECT_EQ(page.Men_Client_CB->currentIndex(), -1);
+    EXPECT_EQ(chosen.last(), 0);
+    EXPECT_TRUE(page.Men_ClientComms_Memo->toPlainText().isEmpty());
+}
+
+TEST_F(ClientChoice, AClientAddedSinceTheListWasReadIsFoundWhenChosen)
+{
+    const qint64 alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"), QStringLiteral("альфа"));
+    OrdersPage page;
+    page.Men_Client_CBEnter();
+    page.Men_Client_CB->setCurrentIndex(0);
+    ASSERT_EQ(db.dm().ClientsList_Q->intValue("ID"), alfa);
+
+    const qint64 added = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("пропуск"));
+    page.Men_Client_CBEnter();
+    ASSERT_EQ(items(page.Men_Client_CB), (QStringList{"Альфа", "Вега"}));
+    page.Men_Client_CB->setCurrentIndex(1);
+    EXPECT_EQ(db.dm().ClientsList_Q->intValue("ID"), added);
+    EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("пропуск"));
+}
