@@ -1,9 +1,9 @@
 #include "workercard.h"
 
-#include "datagrid.h"
 #include "dbeditors.h"
 #include "tdm.h"
 #include "widgethelpers.h"
+#include "workerspecslist.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -289,19 +289,8 @@ WorkerCard::WorkerCard(Dataset *ds, QWidget *parent) : QWidget(parent)
         QGroupBox *box = frame(QStringLiteral("Специализации сотрудника:"), this);
         auto *v = new QVBoxLayout(box);
         if (DM->WorkerSpecs_Q) {
-            ColumnDesc comms = ColumnDesc::text(QStringLiteral("Примечание"), QStringLiteral("COMMS"));
-            comms.focusable = false;
-            WorkerSpecs_Grid = new DataGrid(DM->WorkerSpecs_Q,
-                                            {ColumnDesc::text(QStringLiteral("Специализация"), QStringLiteral("Spec_S")),
-                                             ColumnDesc::text(QStringLiteral("Клиент"), QStringLiteral("CLient_Name")), comms},
-                                            this);
-            WorkerSpecs_Grid->setObjectName(QStringLiteral("WorkerSpecs_Grid"));
-            WorkerSpecs_Grid->setEditable(false);
-            WorkerSpecs_Grid->setAppendAllowed(false);
-            WorkerSpecs_Grid->setSaveOnExit(DataGrid::SaveOnExit::Never);
-            WorkerSpecs_Grid->setRowsGrowWithText(true);
-            WorkerSpecs_Grid->setEmptyText(QStringLiteral("<Специализации не присвоены>"));
-            WorkerSpecs_Grid->model()->rowStyle = [](int) { return QStringLiteral("LigthYel"); };
+            WorkerSpecs_Grid = new WorkerSpecsList(DM->WorkerSpecs_Q, this);
+            WorkerSpecs_Grid->setObjectName(QStringLiteral("cxGridDBTableView6"));
             WorkerSpecs_Grid->setMinimumHeight(140);
             WorkerSpecs_Grid->setAccessibleName(QStringLiteral("Специализации сотрудника"));
             v->addWidget(WorkerSpecs_Grid);

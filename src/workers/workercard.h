@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class Dataset;
-class DataGrid;
 class DbCheckBox;
 class DbDateEdit;
 class DbLabel;
@@ -14,6 +13,7 @@ class DbSpinBox;
 class ImageView;
 class QLabel;
 class QPushButton;
+class WorkerSpecsList;
 
 // The worker's card: photo and the thirty numbered fields in their frames,
 // bound to the register's current row, and the read-only specialty list.
@@ -57,7 +57,7 @@ public:
     // "Банковская информация:"
     DbLineEdit *WorkerBankName_Edt, *WorkerBankCard_Edt, *WorkerBankBill_Edt;
     // "Специализации сотрудника:" (null while the specialty list does not exist)
-    DataGrid *WorkerSpecs_Grid = nullptr;
+    WorkerSpecsList *WorkerSpecs_Grid = nullptr;
 
     // The caption label of an editor (its buddy), for checks.
     QLabel *captionOf(const QWidget *editor) const;

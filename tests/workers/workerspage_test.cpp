@@ -6,6 +6,7 @@
 #include "dbeditors.h"
 #include "workercard.h"
 #include "workerdocspanel.h"
+#include "workerspecslist.h"
 
 #include <QApplication>
 #include <QDate>
@@ -308,6 +309,27 @@ TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 2);
 }
 
+TEST_F(WorkersPageTest, RefusedSaveWhenMovingInTheListKeepsTheRowAndTheCursor)
+{
+    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
+    openPage();
+    ds()->locate(QStringLiteral("ID"), b);
+    page->WorkerEdit_btnClick();
+    ds()->setValue(QStringLiteral("FIO"), QVariant());
+    ds()->setValue(QStringLiteral("PHONE1"), QStringLiteral("404"));
+
+    QTableView *view = page->Workers_LeftList->view();
+    view->setCurrentIndex(view->model()->index(0, 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(logHas(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")));
+    EXPECT_EQ(ds()->state(), Dataset::Edit);
+    EXPECT_EQ(currentId(), b);
+    EXPECT_EQ(ds()->text(QStringLiteral("PHONE1")), QStringLiteral("404"));
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    expectEditing();
+}
+
 TEST_F(WorkersPageTest, TextOutsideTheCodePageIsRefusedAndNothingElseIsLost)
 {
     addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
@@ -456,6 +478,43 @@ TEST_F(WorkersPageTest, CardFieldsCarryTheirNumberedCaptions)
         EXPECT_TRUE(c->captionOf(e) || !e->accessibleName().isEmpty() || qobject_cast<QAbstractButton *>(e))
             << e->objectName().toStdString();
     }
+}
+
+TEST_F(WorkersPageTest, CardListsTheSpecialtiesWithTheirNotesUnderThem)
+{
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
+    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Грузчик')"));
+    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Кассир')"));
+    db.exec(QStringLiteral("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Альфа', 'Альфа')"));
+    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID, CLIENT_ID, COMMS) select %1, s.ID, c.ID, 'Ночные смены' "
+                           "from SPECS s, CLIETNS c where s.NAME = 'Грузчик'").arg(a));
+    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) select %1, ID from SPECS where NAME = 'Кассир'").arg(a));
+    openPage();
+    WorkerSpecsList *list = page->Card->WorkerSpecs_Grid;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->columnCount(), 2);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Специализация"));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Клиент"));
+
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_FALSE(list->isShowingEmptyText());
+    QMap<QString, QStringList> shown;   // specialty: client, note
+    for (int r = 0; r < 2; ++r) {
+        QTreeWidgetItem *row = list->topLevelItem(r);
+        shown[row->text(0)] = QStringList{row->text(1), list->previewText(r)};
+        ASSERT_EQ(row->childCount(), 1);
+        EXPECT_TRUE(row->child(0)->isFirstColumnSpanned());
+        EXPECT_TRUE(row->isExpanded());
+        EXPECT_EQ(row->background(0).color(), QColor(0xFE, 0xFE, 0xE2));
+    }
+    EXPECT_EQ(shown.value(QStringLiteral("Грузчик")), (QStringList{QStringLiteral("Альфа"), QStringLiteral("Ночные смены")}));
+    EXPECT_EQ(shown.value(QStringLiteral("Кассир")), (QStringList{QString(), QString()}));
+
+    ds()->locate(QStringLiteral("ID"), b);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(list->isShowingEmptyText());
+    EXPECT_EQ(list->emptyText(), QStringLiteral("<Специализации не присвоены>"));
 }
 
 TEST_F(WorkersPageTest, WheelMovesTheCardFortyPixelsAndStopsAtTheEnds)
