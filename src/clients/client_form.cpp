@@ -250,7 +250,11 @@ void TClient_Frm::updateEditState()
     ClientEdit_Btn->setText(editing ? QStringLiteral("Сохранить") : QStringLiteral("Редактировать"));
     ClientEdit_Btn->setIcon(style()->standardIcon(editing ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogDetailedView));
     setTag(ClientEdit_Btn, editing ? 1 : 0);
-    ClientDel_Btn->setText(editing ? QStringLiteral("Отменить") : QStringLiteral("Удалить клиента"));
+    // The removal button reads "Удалить клиента" until the first edit ends,
+    // "Удалить" after it.
+    if (editing) { m_editSeen = true; }
+    ClientDel_Btn->setText(editing ? QStringLiteral("Отменить")
+                                   : (m_editSeen ? QStringLiteral("Удалить") : QStringLiteral("Удалить клиента")));
     ClientDel_Btn->setIcon(style()->standardIcon(editing ? QStyle::SP_DialogCancelButton : QStyle::SP_TrashIcon));
     setTag(ClientDel_Btn, editing ? 1 : 0);
     ClientEditMode_lbl->setVisible(editing);

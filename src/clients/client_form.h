@@ -85,5 +85,6 @@ private:
     bool resolvePendingEdits(bool chosen);
 
     bool m_shown = false;
+    bool m_editSeen = false;
     bool m_contactsBlocked = false;
 };

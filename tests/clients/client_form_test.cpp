@@ -58,6 +58,7 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     dlg.show();
     Dataset *cl = db.dm().ClientsList_Q;
     ASSERT_TRUE(cl->locate("ID", vega));
+    EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить клиента"));
 
     dlg.ClientAdd_BtnClick();
     EXPECT_EQ(cl->state(), Dataset::Insert);
@@ -72,6 +73,9 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     EXPECT_EQ(cl->currentRow(), 1) << "re-read in sorted order, on the saved client";
     EXPECT_EQ(cl->text("SHORTNAME"), QStringLiteral("Бета"));
     EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Редактировать"));
+    EXPECT_EQ(dlg.ClientEdit_Btn->property("tag").toInt(), 0);
+    EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить")) << "the caption after a save";
+    EXPECT_EQ(dlg.ClientDel_Btn->property("tag").toInt(), 0);
     EXPECT_FALSE(dlg.ClientEditMode_lbl->isVisibleTo(&dlg));
     EXPECT_EQ(db.scalar("select count(*) from CLIETNS where SHORTNAME = 'Бета'").toInt(), 1) << "committed";
 
@@ -83,6 +87,7 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     EXPECT_TRUE(shown(QStringLiteral("Закончите редактирование текущего клиента")));
     dlg.ClientDel_BtnClick();   // "Отменить"
     EXPECT_EQ(cl->state(), Dataset::Browse);
+    EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить"));
     EXPECT_EQ(cl->intValue("ID"), vega);
     EXPECT_EQ(cl->rowCount(), 3);
 }
