@@ -9,6 +9,7 @@
 #include "workercard.h"
 #include "workerdocspanel.h"
 #include "workerfiles.h"
+#include "workerspecslist.h"
 
 #include <QApplication>
 #include <QDate>
@@ -250,10 +251,11 @@ void WorkersPage::WorkerChangerChange()
 {
     Dataset *ds = workers();
     const bool current = ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"));
+    if (Card->WorkerSpecs_Grid) { Card->WorkerSpecs_Grid->setNoWorker(!current); }
     if (!current) {
         if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }
         WorkerPages->setTabEnabled(WorkerPages->indexOf(WorkerDocs_tab), false);
-        // A new worker or an empty list shows no one's photo.
+        // A new worker or an empty list shows no one's photo nor specialties.
         if (ds->state() == Dataset::Insert) {
             showPhoto();
         } else {

@@ -54,11 +54,18 @@ QString WorkerSpecsList::previewText(int row) const
     return item && item->childCount() > 0 ? item->child(0)->text(0) : QString();
 }
 
+void WorkerSpecsList::setNoWorker(bool on)
+{
+    if (m_noWorker == on) { return; }
+    m_noWorker = on;
+    rebuild();
+}
+
 void WorkerSpecsList::rebuild()
 {
     clear();
     const GridStyle yellow = GridStyles::get(QStringLiteral("LigthYel"));
-    const int rows = m_ds->isOpen() ? m_ds->rowCount() : 0;
+    const int rows = m_ds->isOpen() && !m_noWorker ? m_ds->rowCount() : 0;
     for (int r = 0; r < rows; ++r) {
         auto *item = new QTreeWidgetItem(this, {fieldText(m_ds, r, "SPEC_S"), fieldText(m_ds, r, "CLIENT_NAME")});
         auto *preview = new QTreeWidgetItem(item, {fieldText(m_ds, r, "COMMS")});

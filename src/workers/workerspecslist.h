@@ -19,6 +19,8 @@ public:
     bool isShowingEmptyText() const;
     // The note under a row (empty when there is none).
     QString previewText(int row) const;
+    // Shows no rows while the card has no worker (a new one, or none at all).
+    void setNoWorker(bool on);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -29,4 +31,5 @@ private:
 
     Dataset *m_ds;
     QLabel *m_empty;
+    bool m_noWorker = false;
 };

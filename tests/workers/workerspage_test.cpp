@@ -515,6 +515,21 @@ TEST_F(WorkersPageTest, CardListsTheSpecialtiesWithTheirNotesUnderThem)
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_TRUE(list->isShowingEmptyText());
     EXPECT_EQ(list->emptyText(), QStringLiteral("<Специализации не присвоены>"));
+
+    // A new worker, and an empty register, show none of another worker's specialties.
+    ds()->locate(QStringLiteral("ID"), a);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    page->WorkerAdd_btnClick();
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(list->isShowingEmptyText());
+    page->WorkerFree_btnClick();
+    EXPECT_EQ(currentId(), a);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    db.exec(QStringLiteral("update WORKERS set ISOLD = 1 where ID = %1").arg(b));
+    Msg::queueAnswer(Msg::Yes);
+    page->WorkerFree_btnClick();
+    EXPECT_TRUE(ds()->isEmpty());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
 TEST_F(WorkersPageTest, WheelMovesTheCardFortyPixelsAndStopsAtTheEnds)
