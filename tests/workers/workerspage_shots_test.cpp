@@ -3,6 +3,9 @@
 #include "workerspage_support.h"
 
 #include "workerdocspanel.h"
+#include "workerselect_form.h"
+
+#include <QComboBox>
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -89,6 +92,14 @@ TEST_F(WorkersPageShots, CardAndDocuments)
     page->Docs->WorkerDoc_img1Click(1);
     QApplication::processEvents();
     EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_docs.png")));
+
+    db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date - 3, 'Просил ночные смены')").arg(id));
+    TWorkerSelect_Frm dlg;
+    dlg.OwnerForm = QStringLiteral("Plan");
+    dlg.openList(id);
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg.grab().save(out + QStringLiteral("/shot_worker_select.png")));
 }
 
 } // namespace
