@@ -4,6 +4,7 @@
 #include "cltaxes_form.h"
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "gridedits.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "tdm.h"
@@ -488,6 +489,7 @@ bool TClient_Frm::resolvePendingEdits(bool chosen)
     Dataset *cc = DM->ClientContact_Q;
     Dataset *cl = DM->ClientsList_Q;
     try {
+        CommitOpenEditor(cxGrid2);
         if (cc->isEditing()) { cc->checkBrowseMode(); }
         if (cl->isEditing()) {
             // Editors hand over what is typed when they lose the focus.

@@ -1,12 +1,17 @@
 #include "cltaxes_form.h"
 
+#include "application.h"
 #include "datagrid.h"
+#include "gridedits.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "tdm.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 std::function<qint64()> TClTaxes_Frm::currentOrderId;
@@ -67,6 +72,8 @@ TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : QDialog(parent)
     lay->addWidget(cxGrid1, 1);
     Hint_lbl->setBuddy(cxGrid1);
 
+    // The specialty chosen in its drop-down goes to the row at once.
+    cxGrid1->view()->viewport()->installEventFilter(this);
     connect(cxGrid1, &DataGrid::doubleClicked, this, [this] { cxGrid1DblClick(); });
     connect(cxGrid1, &DataGrid::shiftDeletePressed, this, [this] { cxGrid1ShiftDelete(); });
     connect(ds, &Dataset::stateChanged, this, [this](Dataset::State s) {
@@ -138,6 +145,21 @@ void TClTaxes_Frm::SpecChanged()
     ds->setValue(QStringLiteral("STAVKA"), QVariant::fromValue(price));
 }
 
+bool TClTaxes_Frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished && watched == cxGrid1->view()->viewport()) {
+        auto *combo = qobject_cast<QComboBox *>(static_cast<QChildEvent *>(event)->child());
+        const QModelIndex cell = combo ? cxGrid1->view()->indexAt(combo->geometry().center()) : QModelIndex();
+        const QModelIndex source = cxGrid1->proxy()->mapToSource(cell);
+        if (source.isValid() && source.column() == cxGrid1->model()->columnOfField(QStringLiteral("SPEC_ID"))) {
+            connect(combo, &QComboBox::activated, this, [this, combo] {
+                runGuarded([&] { emit cxGrid1->view()->itemDelegate()->commitData(combo); });
+            });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TClTaxes_Frm::cxGrid1DblClick()
 {
     Dataset *ds = DM->ClientTaxes_Q;
@@ -168,6 +190,7 @@ void TClTaxes_Frm::cxGrid1ShiftDelete()
 void TClTaxes_Frm::done(int r)
 {
     Dataset *ds = DM->ClientTaxes_Q;
+    if (!runGuarded([this] { CommitOpenEditor(cxGrid1); })) { return; }
     if (ds->isEditing()) {
         try {
             // An untouched new row is dropped, a typed one saved.

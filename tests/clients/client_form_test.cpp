@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableView>
@@ -195,6 +196,18 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
     Msg::queueAnswer(Msg::Yes);
     dlg.ContactDelete();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIENT_CONTACTS where CLIENT_ID = %1").arg(a)).toInt(), 0);
+
+    // A name still in its cell when the dialog closes is saved.
+    ASSERT_TRUE(cl->locate("ID", b));
+    auto *fio = openEditor<QLineEdit>(dlg.cxGrid2, QStringLiteral("FIO"));
+    ASSERT_NE(fio, nullptr);
+    fio->setText(QStringLiteral("Сидоров Семён"));
+    dlg.Ok_BtnClick();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(cc->state(), Dataset::Browse);
+    db.dm().commitPendingWrites();
+    EXPECT_EQ(db.scalar(QStringLiteral("select FIO from CLIENT_CONTACTS where CLIENT_ID = %1").arg(b)).toString(),
+              QStringLiteral("Сидоров Семён"));
 }
 
 TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "datagrid.h"
 #include "messages.h"
 #include "testdb.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,16 @@ protected:
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
             QApplication::sendEvent(editor, &release);
         }
+    }
+
+    // Opens the cell editor of a field in the current row, as a click does.
+    template <typename Editor> static Editor *openEditor(DataGrid *grid, const QString &field)
+    {
+        const QModelIndex source = grid->model()->index(grid->dataset()->currentRow(), grid->model()->columnOfField(field));
+        const QModelIndex idx = grid->proxy()->mapFromSource(source);
+        grid->view()->setCurrentIndex(idx);
+        grid->view()->edit(idx);
+        return qobject_cast<Editor *>(grid->view()->indexWidget(idx));
     }
 
     TestDb db;

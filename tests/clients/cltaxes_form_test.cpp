@@ -3,8 +3,10 @@
 #include "cltaxes_form.h"
 #include "datagrid.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -180,6 +182,41 @@ TEST_F(RatesForm, ForTheEye)
     dlg.grab().save(QStringLiteral("/tmp/shot_rates.png"));
 }
 
+TEST_F(RatesForm, AChosenSpecialtyIsWrittenToTheRowAtOnce)
+{
+    TClTaxes_Frm::openForClient(client);
+    TClTaxes_Frm dlg;
+    dlg.show();
+    Dataset *ds = db.dm().ClientTaxes_Q;
+    dlg.cxGrid1DblClick();
+    auto *spec = openEditor<QComboBox>(dlg.cxGrid1, QStringLiteral("SPEC_ID"));
+    ASSERT_NE(spec, nullptr);
+    spec->setCurrentIndex(spec->findData(loader));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);   // "Грузчик" then "Повар"
+    QApplication::sendEvent(spec, &up);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(spec, &down);
+    EXPECT_EQ(spec->currentData().toLongLong(), cook);
+    EXPECT_EQ(dlg.cxGrid1->view()->indexWidget(dlg.cxGrid1->view()->currentIndex()), spec) << "still choosing";
+    EXPECT_EQ(ds->intValue("SPEC_ID"), cook);
+    EXPECT_EQ(ds->value("STAVKA").value<Money>(), Money::fromInt(150));
+}
+
+TEST_F(RatesForm, AValueStillInItsCellIsSavedWhenTheDialogCloses)
+{
+    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, 1, %2, 100)").arg(client).arg(cook));
+    TClTaxes_Frm::openForClient(client);
+    TClTaxes_Frm dlg;
+    dlg.show();
+    auto *rate = openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("STAVKA"));
+    ASSERT_NE(rate, nullptr);
+    rate->setText(QStringLiteral("199,5"));
+    dlg.reject();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(db.scalar(QStringLiteral("select STAVKA from CLIENT_TAXES where SPEC_ID = %1").arg(cook)).value<Money>(),
+              *Money::parse("199,5"));
+}
+
 using DepsForm = ClientsTest;
 
 TEST_F(DepsForm, AHiddenDepartmentLeavesTheChoicesButStaysInTheDialog)
@@ -222,6 +259,22 @@ TEST_F(DepsForm, AHiddenDepartmentLeavesTheChoicesButStaysInTheDialog)
     TClientDeps_frm::openForClient(client);
     EXPECT_EQ(ds->rowCount(), 2);
     EXPECT_GE(ds->findRow("NAME", QStringLiteral("Склад")), 0);
+}
+
+TEST_F(DepsForm, ANameStillInItsCellIsSavedWhenTheDialogCloses)
+{
+    const qint64 client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    TClientDeps_frm::openForClient(client);
+    TClientDeps_frm dlg;
+    dlg.setClient(client, QStringLiteral("ООО Альфа"));
+    dlg.show();
+    dlg.cxGrid1DblClick();
+    auto *name = openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("NAME"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("Склад"));
+    dlg.accept();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(db.scalar(QStringLiteral("select NAME from CLIENT_DEPS where CLIENT_ID = %1").arg(client)).toString(), QStringLiteral("Склад"));
 }
 
 TEST_F(DepsForm, ARefusedDepartmentKeepsTheDialogOpen)
