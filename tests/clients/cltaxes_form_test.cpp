@@ -86,6 +86,40 @@ TEST_F(RatesForm, ClientModeRowsAreCommonAndBelongToNoOrder)
     EXPECT_TRUE(row[2].isNull());
 }
 
+TEST_F(RatesForm, OrderModeRowsBelongToTheCurrentOrder)
+{
+    db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, '2024-05-01')").arg(client));
+    const qint64 order = db.scalar("select max(ID) from ORDERS").toLongLong();
+    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, 1, %2, 210)").arg(client).arg(cook));
+    TClTaxes_Frm::currentOrderId = [order] { return order; };
+    TClTaxes_Frm::currentOrderClientId = [this] { return client; };
+    {
+        TClTaxes_Frm dlg;
+        dlg.ISOrderForm = 1;
+        TClTaxes_Frm::openForOrder(order);
+        dlg.show();
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Список ставок, действующих для заказа"));
+        EXPECT_EQ(dlg.Hint_lbl->text(), QStringLiteral("Ставки по-умолчанию устанавличаются из карточки клиента"));
+        EXPECT_TRUE(dlg.cxGrid1->isShowingEmptyText()) << "the client's default rate is not the order's";
+        Dataset *ds = db.dm().ClientTaxes_Q;
+        newRate(dlg, cook);
+        EXPECT_EQ(ds->value("STAVKA").value<Money>(), Money::fromInt(210));
+        dlg.cxGrid1DblClick();
+        EXPECT_EQ(ds->state(), Dataset::Browse);
+        EXPECT_EQ(dlg.IsModified, 1);
+        dlg.accept();
+    }
+    TClTaxes_Frm::currentOrderId = nullptr;
+    TClTaxes_Frm::currentOrderClientId = nullptr;
+    db.dm().commitPendingWrites();
+    const QList<QVariant> row = db.dm().readRow(
+        QStringLiteral("select CLIENT_ID, IS_COMMON, ORDER_ID from CLIENT_TAXES where ORDER_ID is not null"));
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0].toLongLong(), client);
+    EXPECT_EQ(row[1].toLongLong(), 0);
+    EXPECT_EQ(row[2].toLongLong(), order);
+}
+
 TEST_F(RatesForm, AChosenSpecialtyIsPricedFromTheClientThenTheSpecialty)
 {
     const qint64 other = addClient(QStringLiteral("ООО Бета"), QStringLiteral("Бета"));
