@@ -139,13 +139,25 @@ void DbMemo::focusOutEvent(QFocusEvent *e)
 // ---------------------------------------------------------------- DbDateEdit
 
 namespace {
-QDate parseDate(const QString &text)
+// `shortYear`: a two-digit year counts too, as the year ending in those
+// digits from 80 years before to 19 years after the current one. Only a
+// finished entry reads it so; while typing it is the start of a longer year.
+QDate parseDate(const QString &text, bool shortYear = false)
 {
+    const QString t = text.trimmed();
     for (const char *f : {"dd.MM.yyyy", "d.M.yyyy"}) {
-        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(f));
+        const QDate d = QDate::fromString(t, QLatin1String(f));
         if (d.isValid()) { return d; }
     }
-    return {};
+    if (!shortYear) { return {}; }
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2})$"));
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch()) { return {}; }
+    const int now = QDate::currentDate().year();
+    int year = now - now % 100 + m.captured(3).toInt();
+    if (year > now + 19) { year -= 100; }
+    if (year < now - 80) { year += 100; }
+    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }
 } // namespace
 
@@ -155,7 +167,7 @@ DbDateEdit::DbDateEdit(Dataset *ds, const QString &field, QWidget *parent)
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}(\\.\\d{0,2}(\\.\\d{0,4})?)?$")), this));
     setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     follow(ds, this);
-    connect(this, &QLineEdit::textEdited, this, [this] { store(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { store(false); });
     refresh();
 }
 
@@ -180,7 +192,7 @@ void DbDateEdit::showValue(bool force)
     m_loading = false;
 }
 
-void DbDateEdit::store()
+void DbDateEdit::store(bool finished)
 {
     if (m_loading || !m_ds->isEditing()) { return; }
     const QString t = text().trimmed();
@@ -188,14 +200,14 @@ void DbDateEdit::store()
         if (!storeValue(m_ds, m_field, QVariant())) { showValue(true); }
         return;
     }
-    const QDate d = parseDate(t);
+    const QDate d = parseDate(t, finished);
     if (d.isValid() && !storeValue(m_ds, m_field, d)) { showValue(true); }
 }
 
 void DbDateEdit::keyPressEvent(QKeyEvent *e)
 {
     if (isEnter(e)) {
-        store();
+        store(true);
         focusNextPrevChild(!(e->modifiers() & Qt::ShiftModifier));
         return;
     }
@@ -213,7 +225,7 @@ void DbDateEdit::keyPressEvent(QKeyEvent *e)
 
 void DbDateEdit::focusOutEvent(QFocusEvent *e)
 {
-    store();
+    store(true);
     showValue(true);   // an incomplete date is not kept
     QLineEdit::focusOutEvent(e);
 }

@@ -52,6 +52,7 @@ private:
 };
 
 // Date without time; Delete clears it (null); Enter / Shift+Enter move the focus.
+// "01.02.85" is completed to 01.02.1985 when the entry is finished.
 class DbDateEdit : public QLineEdit
 {
     Q_OBJECT
@@ -63,7 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
 private:
-    void store();
+    // `finished`: the entry is complete (Enter, leaving), so a two-digit year counts.
+    void store(bool finished);
     void showValue(bool force);
     Dataset *m_ds;
     QString m_field;

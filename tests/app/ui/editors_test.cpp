@@ -111,6 +111,52 @@ TEST(DbEditors, EditingWritesTheFieldsAndRefusalsAreShown)
     EXPECT_EQ(db.dm().readValue("select 1 from rdb$database").toInt(), 1);
 }
 
+// A date typed with a two-digit year is completed when the field is left,
+// never while four digits may still come; a date that cannot be read is
+// not stored.
+TEST(DbEditors, DateWithATwoDigitYearIsCompletedOnLeaving)
+{
+    TestDb db;
+    Card c(db);
+    const int yy = QDate::currentDate().year() % 100;
+    const int century = QDate::currentDate().year() - yy;
+    auto twoDigits = [](int y) { return QStringLiteral("%1").arg(y % 100, 2, 10, QLatin1Char('0')); };
+    const struct {
+        QString typed;
+        QDate stored;
+    } cases[] = {
+        {"01.02.1985", QDate(1985, 2, 1)},
+        {"3.4." + twoDigits(yy), QDate(century + yy, 4, 3)},
+        {"01.02." + twoDigits(yy + 20), QDate(century + yy + 20 - 100, 2, 1)},   // a year ahead stays close
+        {"01.02." + twoDigits(yy + 19), QDate(century + yy + 19, 2, 1)},
+        {"31.02.85", QDate(2025, 11, 7)},                                          // no such day: nothing stored
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.typed.toStdString());
+        c.ds->edit();
+        c.ds->setValue("D", QDate(2025, 11, 7));
+        c.date->setFocus();
+        c.date->selectAll();
+        QTest::keyClicks(c.date, k.typed);
+        QTest::keyClick(c.date, Qt::Key_Return);
+        EXPECT_EQ(c.ds->value("D").toDate(), k.stored);
+        EXPECT_EQ(c.date->text(), k.stored.toString("dd.MM.yyyy"));
+        c.ds->cancel();
+    }
+
+    // While typing, "19" is the start of a year, not 2019.
+    c.ds->edit();
+    c.date->setFocus();
+    c.date->selectAll();
+    QTest::keyClicks(c.date, "01.02.19");
+    EXPECT_EQ(c.date->text(), "01.02.19");
+    QTest::keyClicks(c.date, "85");
+    EXPECT_EQ(c.ds->value("D").toDate(), QDate(1985, 2, 1));
+    c.last->setFocus();
+    EXPECT_EQ(c.date->text(), "01.02.1985");
+    c.ds->cancel();
+}
+
 TEST(Changer, ReportsEveryChangeOfTheCurrentKey)
 {
     TestDb db;
