@@ -119,7 +119,7 @@ Dataset *WorkerDocsPanel::docs() const { return DM->WorkerDocs_Q; }
 qint64 WorkerDocsPanel::currentWorkerId()
 {
     Dataset *w = DM->WorkersList_Q;
-    if (!w || w->currentRow() < 0 || w->isNull(QStringLiteral("ID"))) { return 0; }
+    if (!w || w->currentRow() < 0 || w->state() == Dataset::Insert || w->isNull(QStringLiteral("ID"))) { return 0; }
     return w->intValue(QStringLiteral("ID"));
 }
 

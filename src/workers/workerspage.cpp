@@ -241,7 +241,7 @@ void WorkersPage::WorkersTabShow()
 void WorkersPage::WorkersTabHide()
 {
     Dataset *ds = workers();
-    if (ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"))) {
+    if (ds->isOpen() && ds->currentRow() >= 0 && ds->state() != Dataset::Insert && !ds->isNull(QStringLiteral("ID"))) {
         rememberedWorker = ds->intValue(QStringLiteral("ID"));
     }
     m_rememberedAtHide = rememberedWorker;
@@ -250,7 +250,10 @@ void WorkersPage::WorkersTabHide()
 void WorkersPage::WorkerChangerChange()
 {
     Dataset *ds = workers();
-    const bool current = ds->isOpen() && ds->currentRow() >= 0 && !ds->isNull(QStringLiteral("ID"));
+    // A new worker is not current until saved, even when a refused save has
+    // already given him a key.
+    const bool current = ds->isOpen() && ds->currentRow() >= 0 && ds->state() != Dataset::Insert
+                      && !ds->isNull(QStringLiteral("ID"));
     if (Card->WorkerSpecs_Grid) { Card->WorkerSpecs_Grid->setNoWorker(!current); }
     if (!current) {
         if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }

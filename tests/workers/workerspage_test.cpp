@@ -302,6 +302,12 @@ TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
     ASSERT_EQ(status.size(), 1);
     EXPECT_TRUE(status.first().contains(QStringLiteral("FIO"))) << status.first().toStdString();
     expectEditing();
+    // Still a new worker, not saved: no documents page, even after more typing.
+    ds()->setValue(QStringLiteral("PHONE2"), QStringLiteral("222"));
+    EXPECT_FALSE(page->WorkerPages->isTabEnabled(page->WorkerPages->indexOf(page->WorkerDocs_tab)));
+    Msg::queueFile(jpeg(QStringLiteral("scan.jpg"), 40, 60, Qt::gray));
+    page->Docs->WorkerAddDoc_btnClick();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from DOCUMENTS")).toInt(), 0);
 
     // Completing the card saves it.
     ds()->setValue(QStringLiteral("FIO"), QStringLiteral("Безымянный Петр"));
