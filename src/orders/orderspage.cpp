@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -105,7 +106,12 @@ void OrdersPage::OrdersTabShow()
 
 bool OrdersPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Men_Client_CB && event->type() == QEvent::FocusIn) { Men_Client_CBEnter(); }
+    // The combo is entered from another control; the focus coming back from
+    // its own drop-down (while an item is being chosen there) is no entry.
+    if (watched == Men_Client_CB && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+        Men_Client_CBEnter();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "orderspage.h"
 #include "widgethelpers.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -170,5 +171,26 @@ TEST_F(ClientChoice, AClientAddedSinceTheListWasReadIsFoundWhenChosen)
     ASSERT_EQ(items(page.Men_Client_CB), (QStringList{"Альфа", "Вега"}));
     page.Men_Client_CB->setCurrentIndex(1);
     EXPECT_EQ(db.dm().ClientsList_Q->intValue("ID"), added);
+    EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("пропуск"));
+}
+
+TEST_F(ClientChoice, AClientIsChosenFromTheDropDown)
+{
+    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("пропуск"));
+    addClient(QStringLiteral("ООО Жук"), QStringLiteral("Жук"));
+    OrdersPage page;
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    QTest::mouseClick(page.Men_Client_CB, Qt::LeftButton);   // takes the focus and opens the list
+    QAbstractItemView *list = page.Men_Client_CB->view();
+    ASSERT_TRUE(list->isVisible());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);   // chosen in the list, as a click on the item does
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(page.Men_Client_CB->currentText(), QStringLiteral("Вега"));
+    EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), vega);
     EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("пропуск"));
 }
