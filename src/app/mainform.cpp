@@ -220,8 +220,11 @@ void TMF::FormCreate()
     }
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    // The workers tab is the page shown at start.
-    if (MainPageControl->currentWidget() == WorkersTab) { runGuarded([this] { WorkersTab->WorkersTabShow(); }); }
+    // The workers tab is the page shown at start; a start-up that gave up
+    // (a failed upgrade) never shows the window, so nothing more is read.
+    if (!DM->TerminateNeed && MainPageControl->currentWidget() == WorkersTab) {
+        runGuarded([this] { WorkersTab->WorkersTabShow(); });
+    }
 }
 
 void TMF::MainPageControlChange(int index)

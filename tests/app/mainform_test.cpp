@@ -91,6 +91,20 @@ TEST_F(MainFormTest, StatusPaneShowsTheServersText)
     EXPECT_EQ(mf.StatusPan->text(), QStringLiteral("violation of FOREIGN KEY"));
 }
 
+// Start-up gave up after connecting (a failed upgrade): the window is set up
+// but never shown, so the worker register is not read.
+TEST_F(MainFormTest, StartUpThatGaveUpLeavesTheRegisterUnread)
+{
+    db.signInAs(QStringLiteral("boss"), 1);
+    db.dm().TerminateNeed = true;
+    Msg::clearLog();
+    TMF mf;
+    mf.FormCreate();
+    EXPECT_EQ(mf.windowTitle(), QStringLiteral("\"Brantel\" v.1.31 - Пользователь 'boss' (директор)"));
+    EXPECT_FALSE(db.dm().WorkersList_Q->isOpen());
+    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(Msg::log().join(QLatin1Char('\n')));
+}
+
 TEST_F(MainFormTest, ClosedConnectionEndsTheProgram)
 {
     db.dm().DB->close();
