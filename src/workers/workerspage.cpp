@@ -223,10 +223,9 @@ void WorkersPage::WorkersTabShow()
         // A worker being edited or added stays as he was left: re-reading the
         // list would drop the input. Only another screen's request for another
         // worker moves on, saving first as moving in the list does.
-        if (rememberedWorker != m_rememberedAtHide && rememberedWorker > 0) {
-            ds->locate(QStringLiteral("ID"), rememberedWorker);
-        }
-        m_rememberedAtHide = rememberedWorker;
+        const bool asked = rememberedWorker != m_rememberedAtHide && rememberedWorker > 0;
+        m_rememberedAtHide = rememberedWorker;   // a refused save answers the request
+        if (asked) { ds->locate(QStringLiteral("ID"), rememberedWorker); }
         WorkerChangerChange();
         return;
     }
