@@ -281,6 +281,15 @@ TEST_F(WorkersPageTest, MovingAwayFromAWorkerWhoseSaveReordersTheListLandsOnTheC
     EXPECT_EQ(listIds(), (QList<qint64>{c, b, a}));
     EXPECT_EQ(currentId(), c);
     EXPECT_EQ(view->currentIndex().row(), 0);
+
+    // And by a click on the row.
+    page->WorkerEdit_btnClick();
+    ds()->setValue(QStringLiteral("FIO_SHORT"), QStringLiteral("Яшин В."));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(listIds(), (QList<qint64>{b, a, c}));
+    EXPECT_EQ(currentId(), b);
+    EXPECT_EQ(view->currentIndex().row(), 0);
 }
 
 TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
