@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,9 +41,11 @@ TLogin_Frm::TLogin_Frm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 
     WorkerEdit_btn = new QPushButton(QStringLiteral("Войти"), this);
     WorkerEdit_btn->setObjectName(QStringLiteral("WorkerEdit_btn"));
-    // Enter belongs to the fields: no button of the dialog is pressed by it.
+    // Enter belongs to the fields: the dialog has no default button. Enter on
+    // the focused button itself presses it (eventFilter).
     WorkerEdit_btn->setAutoDefault(false);
     WorkerEdit_btn->setDefault(false);
+    WorkerEdit_btn->installEventFilter(this);
 
     Error_lbl = new QLabel(QStringLiteral("Введенные данные не верны. Попробуйте еще раз"), this);
     Error_lbl->setObjectName(QStringLiteral("Error_lbl"));
@@ -80,6 +83,18 @@ TLogin_Frm::TLogin_Frm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     connect(Login_edt, &QLineEdit::returnPressed, this, [this] { Pass_edt->setFocus(Qt::TabFocusReason); });
     connect(Pass_edt, &QLineEdit::returnPressed, this, &TLogin_Frm::WorkerEdit_btnClick);
     connect(WorkerEdit_btn, &QPushButton::clicked, this, &TLogin_Frm::WorkerEdit_btnClick);
+}
+
+bool TLogin_Frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == WorkerEdit_btn && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            WorkerEdit_btn->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TLogin_Frm::showEvent(QShowEvent *event)

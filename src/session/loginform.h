@@ -29,6 +29,7 @@ public:
     static QPixmap logoPicture(int size);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -91,6 +91,21 @@ TEST_F(LoginFormTest, EnterInTheEmptyLoginDoesNotSignIn)
     EXPECT_FALSE(frm.Error_lbl->isVisible());
 }
 
+// Tab brings the user to "Войти": Enter there signs in as a click does.
+TEST_F(LoginFormTest, EnterOnTheButtonSignsIn)
+{
+    TLogin_Frm frm(&db.dm());
+    frm.show();
+    QTest::keyClicks(frm.Login_edt, QStringLiteral("ivan"));
+    QTest::keyClick(frm.Login_edt, Qt::Key_Tab);
+    QTest::keyClicks(frm.Pass_edt, QStringLiteral("secret"));
+    QTest::keyClick(frm.Pass_edt, Qt::Key_Tab);
+    ASSERT_EQ(frm.focusWidget(), frm.WorkerEdit_btn);
+    QTest::keyClick(frm.WorkerEdit_btn, Qt::Key_Return);
+    EXPECT_EQ(frm.result(), QDialog::Accepted);
+    EXPECT_EQ(db.dm().CurrentUser.ID, 12);
+}
+
 TEST_F(LoginFormTest, DatabaseErrorIsShownAndTheWindowStays)
 {
     TLogin_Frm frm(&db.dm());
