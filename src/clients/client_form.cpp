@@ -104,6 +104,10 @@ void TClient_Frm::buildUi()
 
     ClientEditMode_lbl = new QLabel(QStringLiteral("Режим редактирования"), this);
     ClientEditMode_lbl->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold;"));
+    // Its place stays reserved, so that the card does not move under the mouse.
+    QSizePolicy keep = ClientEditMode_lbl->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ClientEditMode_lbl->setSizePolicy(keep);
     ClientEditMode_lbl->setVisible(false);
     right->addWidget(ClientEditMode_lbl);
 

@@ -60,8 +60,12 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     Dataset *cl = db.dm().ClientsList_Q;
     ASSERT_TRUE(cl->locate("ID", vega));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить клиента"));
+    QApplication::processEvents();
+    const QPoint cardPlace = dlg.ClientName_edt->mapTo(&dlg, QPoint());
 
     dlg.ClientAdd_BtnClick();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.ClientName_edt->mapTo(&dlg, QPoint()), cardPlace) << "the card stays in place in editing";
     EXPECT_EQ(cl->state(), Dataset::Insert);
     EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Сохранить"));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Отменить"));
