@@ -194,3 +194,20 @@ TEST_F(ClientChoice, AClientIsChosenFromTheDropDown)
     EXPECT_EQ(GetIntFromCombo(page.Men_Client_CB), vega);
     EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("пропуск"));
 }
+
+TEST_F(ClientChoice, WithoutAChosenClientTheDialogOpensOnTheFirstOne)
+{
+    addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
+    const qint64 alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    OrdersPage page;
+    page.Men_Client_CBEnter();
+    qint64 shown = -1;
+    whenClientDialogShows([&](TClient_Frm &dlg) {
+        shown = db.dm().ClientsList_Q->intValue("ID");
+        EXPECT_EQ(dlg.ShortName_edt->text(), QStringLiteral("Альфа"));
+        dlg.RzBitBtn7Click();
+    });
+    page.RzBitBtn8Click();
+    EXPECT_EQ(shown, alfa);
+    EXPECT_EQ(page.Men_Client_CB->currentIndex(), -1);
+}
