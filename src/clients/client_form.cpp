@@ -374,7 +374,9 @@ void TClient_Frm::cxGrid1DblClick()
     if (!ShortName_edt->text().isEmpty()) { accept(); }
 }
 
-bool TClient_Frm::cxGrid2Enter()
+bool TClient_Frm::cxGrid2Enter() { return storeNewClient(); }
+
+bool TClient_Frm::storeNewClient()
 {
     Dataset *cl = DM->ClientsList_Q;
     if (cl->state() != Dataset::Insert) { return true; }
@@ -382,7 +384,7 @@ bool TClient_Frm::cxGrid2Enter()
         cl->post();
         DM->ClientTr->commitRetaining();
     } catch (const AbortAction &) {
-        // The client is not stored: back to the card, no contact can be typed.
+        // The client is not stored: back to the card, nothing of it can be typed.
         ClientName_edt->setFocus();
         return false;
     }
@@ -463,6 +465,8 @@ void TClient_Frm::Stavki_btnClick()
         Msg::info(QStringLiteral("Информация"), QStringLiteral("Не выбран клиент для редактирования ставок."));
         return;
     }
+    // Rates refer to a stored client: a new one is saved first.
+    if (!storeNewClient()) { return; }
     TClTaxes_Frm dlg(this);
     dlg.ISOrderForm = 0;
     TClTaxes_Frm::openForClient(id);
@@ -477,6 +481,8 @@ void TClient_Frm::RzBitBtn4Click()
         Msg::plain(QStringLiteral("Не выбран клиент."));
         return;
     }
+    // Departments refer to a stored client: a new one is saved first.
+    if (!storeNewClient()) { return; }
     TClientDeps_frm::openForClient(id);
     TClientDeps_frm dlg(this);
     dlg.setClient(id, DM->ClientsList_Q->text(QStringLiteral("CLIENTNAME")));

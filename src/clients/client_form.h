@@ -83,6 +83,9 @@ private:
     qint64 currentClientId() const;
     // Saves what is pending before the dialog closes; false keeps it open.
     bool resolvePendingEdits(bool chosen);
+    // Saves a client being added (its contacts, rates and departments refer
+    // to it); false, with the focus on the card, when that is refused.
+    bool storeNewClient();
 
     bool m_shown = false;
     bool m_editSeen = false;

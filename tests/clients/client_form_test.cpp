@@ -1,4 +1,6 @@
 #include "client_form.h"
+#include "clientdeps_form.h"
+#include "cltaxes_form.h"
 #include "clientsfixture.h"
 #include "datagrid.h"
 #include "dbeditors.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -333,4 +336,67 @@ TEST_F(ClientForm, RatesAndDepartmentsNeedAClient)
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("Информация|Не выбран клиент для редактирования ставок.")));
     dlg.RzBitBtn4Click();
     EXPECT_TRUE(shown(QStringLiteral("Не выбран клиент.")));
+}
+
+TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
+{
+    const qint64 spec = addSpec(QStringLiteral("Повар"), QStringLiteral("150"));
+    TClient_Frm dlg;
+    dlg.show();
+    Dataset *cl = db.dm().ClientsList_Q;
+
+    // Without the required name the client is not stored and nothing opens.
+    dlg.ClientAdd_BtnClick();
+    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *rates = qobject_cast<TClTaxes_Frm *>(w); rates && rates->isVisible()) {
+                opened = true;
+                rates->reject();
+            }
+        }
+    });
+    dlg.Stavki_btnClick();
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(cl->state(), Dataset::Insert);
+    EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
+
+    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    const qint64 id = cl->intValue("ID");
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *rates = qobject_cast<TClTaxes_Frm *>(w); rates && rates->isVisible()) {
+                opened = true;
+                Dataset *ds = db.dm().ClientTaxes_Q;
+                rates->cxGrid1DblClick();
+                ds->setValue("SPEC_ID", spec);
+                rates->accept();
+            }
+        }
+    });
+    dlg.Stavki_btnClick();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(cl->state(), Dataset::Browse);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIETNS where ID = %1").arg(id)).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select CLIENT_ID from CLIENT_TAXES where SPEC_ID = %1").arg(spec)).toLongLong(), id);
+
+    // Departments the same way.
+    dlg.ClientAdd_BtnClick();
+    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Второй"));
+    typeInto(dlg.ShortName_edt, QStringLiteral("Второй"));
+    const qint64 second = cl->intValue("ID");
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *deps = qobject_cast<TClientDeps_frm *>(w); deps && deps->isVisible()) {
+                EXPECT_EQ(deps->Client_lbl->text(), QStringLiteral("ООО Второй"));
+                deps->cxGrid1DblClick();
+                db.dm().ClientDeps_Q->setValue("NAME", QStringLiteral("Склад"));
+                deps->accept();
+            }
+        }
+    });
+    dlg.RzBitBtn4Click();
+    EXPECT_EQ(db.scalar(QStringLiteral("select CLIENT_ID from CLIENT_DEPS where NAME = 'Склад'")).toLongLong(), second);
 }
