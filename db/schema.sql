@@ -699,24 +699,10 @@ BEGIN
 END^
 
 /* 1 when the order (ORD_ID > 0) or the order of the point POINT_ID
-   (ORD_ID = 0) is closed, else 0. A null IS_CLOSED or a missing row gives 0. */
-create or alter procedure CHECK_ORD_CLOSED (ORD_ID integer not null, POINT_ID integer not null)
-returns ( CLOSED smallint)
-as
-  declare variable ORD_ID_ integer;
-begin
-  closed = 0;
-  if (ORD_ID >0) then
-  begin
-    select IS_CLOSED from Orders where ID = :ord_id   into closed;
-  end
-  else
-  begin
-    Select o.odr_id,(select IS_CLOSED from Orders where ID = o.odr_id)  from order_points o where o.id = :point_id  into ord_id_, closed;
-  end
-  if (closed is null) then closed = 0;
-  suspend;
-end^
+   (ORD_ID = 0) is closed, else 0. A null IS_CLOSED or a missing row gives 0.
+   The text is, character for character, the one the upgrade from version 1
+   creates, so that new and upgraded databases hold the same procedure. */
+create or alter procedure CHECK_ORD_CLOSED (ORD_ID integer not null, POINT_ID integer not null) returns ( CLOSED smallint) as  declare variable ORD_ID_ integer; begin   closed = 0;  if (ORD_ID >0) then begin select IS_CLOSED from Orders where ID = :ord_id   into closed;  end else begin     Select o.odr_id,(select IS_CLOSED from Orders where ID = o.odr_id)  from order_points o where o.id = :point_id  into ord_id_, closed; end  if (closed is null) then closed = 0;   suspend; end^
 
 /* Totals of one order, 0 where there is nothing (also for an unknown order):
    NEEDED_COUNT       sum of PLANWORKERSNUM of its points,

@@ -153,3 +153,16 @@ TEST(Schema, ServerProcedures)
     EXPECT_EQ(db.scalar(QStringLiteral("select '(№' || (select UchNum from GetUchNum(%1)) || ')' from rdb$database").arg(a.worker)).toString(),
               "(№" + QString::number(a.worker).rightJustified(5, '0') + ")");
 }
+
+TEST(Schema, CheckOrdClosedIsTheTextTheUpgradeCreates)
+{
+    TestDb db;
+    const QString source = QStringLiteral("select RDB$PROCEDURE_SOURCE from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'CHECK_ORD_CLOSED'");
+    const QString created = db.scalar(source).toString();
+    db.exec("create or alter procedure CHECK_ORD_CLOSED (ORD_ID integer not null, POINT_ID integer not null) returns ( CLOSED smallint) "
+            "as  declare variable ORD_ID_ integer; begin   closed = 0;  if (ORD_ID >0) then begin select IS_CLOSED from Orders where ID = "
+            ":ord_id   into closed;  end else begin     Select o.odr_id,(select IS_CLOSED from Orders where ID = o.odr_id)  from "
+            "order_points o where o.id = :point_id  into ord_id_, closed; end  if (closed is null) then closed = 0;   suspend; end");
+    EXPECT_FALSE(created.isEmpty());
+    EXPECT_EQ(created, db.scalar(source).toString());
+}
