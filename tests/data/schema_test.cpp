@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 namespace {
 
 QStringList names(TestDb &db, const QString &sql)
@@ -165,4 +167,67 @@ TEST(Schema, CheckOrdClosedIsTheTextTheUpgradeCreates)
             "order_points o where o.id = :point_id  into ord_id_, closed; end  if (closed is null) then closed = 0;   suspend; end");
     EXPECT_FALSE(created.isEmpty());
     EXPECT_EQ(created, db.scalar(source).toString());
+}
+
+TEST(Schema, SelectableProceduresGiveOneRowWhateverTheKey)
+{
+    TestDb db;
+    for (const char *call : {"GETUCHNUM(987654)", "GETUCHNUM(null)", "GETWORKEDHOURS(987654)", "GET_DEFJOB_STAVKA(987654, 987654, 4, 987654, 0)",
+                             "GET_ORD_FILLSTATE(987654)", "GET_CLIENT_BYORD(987654)", "GET_CLIENT_BYPOINT(987654)", "GETNAMEFROMCAT(987654)",
+                             "CHECK_ORD_CLOSED(987654, 0)", "CHECK_ORD_CLOSED(0, 987654)", "GET_ORDER_COUNTS(987654)",
+                             "CHECK_WORKER_BYSPEC(987654, 987654)", "CHECK_WORKER_BYCLIENT(987654, 987654)"}) {
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(call))).toLongLong(), 1) << call;
+    }
+    // Unknown keys give 0 where the callers add up or compare.
+    EXPECT_EQ(db.scalar("select CURMONTHHOURS + LASTMONTHHOURS from GETWORKEDHOURS(987654)").toLongLong(), 0);
+    EXPECT_EQ(db.scalar("select STAVKA from GET_DEFJOB_STAVKA(987654, 987654, 4, 987654, 0)").toLongLong(), 0);
+    EXPECT_EQ(db.scalar("select FILLSTATUS from GET_ORD_FILLSTATE(987654)").toLongLong(), 0);
+    EXPECT_EQ(db.scalar("select RES from CHECK_WORKER_BYCLIENT(987654, 987654)").toLongLong(), 0);
+}
+
+TEST(Schema, ProceduresReadTheAgencyData)
+{
+    TestDb db;
+    const Agency a = makeAgency(db);
+    auto value = [&](const QString &sql) { return db.scalar(sql); };
+    auto addJob = [&](qint64 point, const char *hours) {
+        db.exec(QStringLiteral("insert into WORKER_JOBS (ORDER_POINT_ID, WORKER_ID, SPEC_ID, HOURS) values (%1, %2, %3, %4)")
+                    .arg(point).arg(a.worker).arg(a.spec).arg(QLatin1String(hours)));
+    };
+    EXPECT_EQ(value(QStringLiteral("select FILL_STR from GET_ORD_FILLSTATE(%1)").arg(a.point)).toString(), "0/2");
+    addJob(a.point, "5");
+    addJob(a.point, "0"); // a job without hours does not fill the point
+    EXPECT_EQ(value(QStringLiteral("select FILLSTATUS || ' ' || FILL_STR from GET_ORD_FILLSTATE(%1)").arg(a.point)).toString(), "0 1/2");
+    addJob(a.point, "3.5");
+    EXPECT_EQ(value(QStringLiteral("select FILLSTATUS || ' ' || FILL_STR from GET_ORD_FILLSTATE(%1)").arg(a.point)).toString(), "1 2/2");
+
+    // Hours of this month and of the previous one; older jobs count in neither.
+    for (const char *date : {"dateadd(-1 month to current_date)", "dateadd(-3 month to current_date)"}) {
+        db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, %2)").arg(a.client).arg(QLatin1String(date)));
+        db.exec(QStringLiteral("insert into ORDER_POINTS (ODR_ID, SPEC_ID, STARTTIME, ENDTIME, PLANWORKERSNUM) "
+                               "values ((select max(ID) from ORDERS), %1, '09:00', '14:00', 1)").arg(a.spec));
+        addJob(db.scalar("select max(ID) from ORDER_POINTS").toLongLong(), "4");
+    }
+    // On the last days of a month the previous month may be shorter: the
+    // job dated a month back then still falls in this one.
+    if (QDate::currentDate().addMonths(-1).day() == QDate::currentDate().day()) {
+        EXPECT_EQ(value(QStringLiteral("select CURMONTHHOURS || ' ' || LASTMONTHHOURS from GETWORKEDHOURS(%1)").arg(a.worker)).toString(),
+                  "8.5000 4.0000");
+    }
+
+    // Client of an order and of a point, catalog names, the two worker checks.
+    EXPECT_EQ(value(QStringLiteral("select CLIENT_SNAME || ' ' || CLIENT_ID from GET_CLIENT_BYORD(%1)").arg(a.order)).toString(),
+              QStringLiteral("Ромашка %1").arg(a.client));
+    EXPECT_EQ(value(QStringLiteral("select CLIENT_SNAME from GET_CLIENT_BYPOINT(%1)").arg(a.point)).toString(), "Ромашка");
+    EXPECT_EQ(value("select NAME from GETNAMEFROMCAT(4004)").toString(), value("select NAME from CATALOG where ID = 4004").toString());
+    EXPECT_EQ(value(QStringLiteral("select RES from CHECK_WORKER_BYSPEC(%1, %2)").arg(a.worker).arg(a.spec)).toLongLong(), 0);
+    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) values (%1, %2)").arg(a.worker).arg(a.spec));
+    EXPECT_EQ(value(QStringLiteral("select RES from CHECK_WORKER_BYSPEC(%1, %2)").arg(a.worker).arg(a.spec)).toLongLong(), 1);
+    EXPECT_EQ(value(QStringLiteral("select RES from CHECK_WORKER_BYCLIENT(%1, %2)").arg(a.client).arg(a.worker)).toLongLong(), 1);
+
+    // Order totals: needed, jobs (with the 0-hour one), billing persons, man-hours, amount, job hours.
+    db.exec(QStringLiteral("insert into ORDER_POINTS_REPORTS (ORDER_ID, MANSNUM, HOURS, DOGOVOR_PRICE, SUMM) values (%1, 3, 4, 250, 3000)").arg(a.order));
+    EXPECT_EQ(value(QStringLiteral("select NEEDED_COUNT || ' ' || PLANED_COUNT || ' ' || REP_PLANED_COUNT || ' ' || REP_HOURS_COUNT "
+                                   "|| ' ' || REP_SUMM || ' ' || PLANED_HOURS_COUNT from GET_ORDER_COUNTS(%1)").arg(a.order)).toString(),
+              "2 3 3 12.0000 3000.0000 8.5000");
 }
