@@ -276,6 +276,34 @@ QList<Case> catalogCases()
     };
 }
 
+QList<Case> lookupCases()
+{
+    return {
+        {"lookup: specialties", "select * from SPECS where  (isOLD is null) or (IsOLD = 0)  order by Name"},
+        {"lookup: statuses",
+         "select * from catalog where catalog.catnum = 400 and catalog.id > catalog.catnum*10 and  ((isOLD is null) or (IsOLD = 0)) order by name"},
+        {"lookup: users", "Select ID, LOGIN from Users"},
+        {"lookup: genders", "select  ID, Name from catalog where Id in (1001,1002)"},
+        {"lookup: departments",
+         "select * from catalog where catalog.catnum = 600 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by name"},
+        {"lookup: stations", "select * from  METRO_STATIONS where  (isOLD is null) or (IsOLD = 0)  order by Name"},
+        {"lookup: computer skills",
+         "select * from catalog where catalog.catnum = 200 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by ID"},
+        {"lookup: no/yes", "select * from catalog where catalog.ID in (0,1)"},
+        {"lookup: category entries",
+         "select ID, NAME from catalog where catalog.catnum = 100 and catalog.id > catalog.catnum *10\n and ((isOLD is null) or (IsOLD = 0))"},
+        {"lookup: parameter insert", "INSERT INTO SYSTEM_PARAMS (NAME, \"VALUE\") VALUES ('X', '1')"},
+        {"lookup: client rate", "Select STAVKA from CLIENT_TAXES where CLient_ID = %CLIENT% and Spec_ID = %SPEC%"},
+        {"lookup: specialty rate", "Select WORKER_TAX_DEF from specs where ID = %SPEC%"},
+        {"sign-in", "select id,Login,IsAdmin from Users where Upper(Login) = Upper('director') and Pass = 'x'"},
+        {"client register", "Select * from clietns where ISOLD = 0 order by clietns.ShortName"},
+        {"client departments", "select * from CLIENT_DEPS where Client_Id = :Client_Id order by Name"},
+        {"client contacts", "Select * from CLIENT_CONTACTS where CLIENT_ID = %CLIENT%"},
+        {"worker scans", "select * from DOCUMENTS where Worker_ID  = :Worker_ID order by ID"},
+        {"worker register", "select " + kWorkerColumns + "from workers w where w.ISOLD = 0"},
+    };
+}
+
 // A small agency: one client with a department and a default rate, a closed
 // order with a point, a worker with bank details and a job, a billing line.
 class Statements : public ::testing::Test
@@ -406,6 +434,13 @@ TEST_F(Statements, Reports)
     EXPECT_EQ(rowsOf(reportCases(), "client detail"), 2);
     EXPECT_EQ(rowsOf(reportCases(), "client detail sums"), 2);
     EXPECT_EQ(rowsOf(reportCases(), "passport list"), 1);
+}
+
+TEST_F(Statements, LookupsSignInAndRegisters)
+{
+    checkAll(lookupCases());
+    EXPECT_EQ(rowsOf(lookupCases(), "lookup: genders"), 2);
+    EXPECT_EQ(rowsOf(lookupCases(), "sign-in"), 1);
 }
 
 TEST_F(Statements, CatalogsAndIndexMaintenance)
