@@ -71,6 +71,7 @@ void TClient_Frm::buildUi()
     cxGrid1->setAppendAllowed(false);
     cxGrid1->setSortingAllowed(false);
     cxGrid1->setFixedWidth(230);
+    cxGrid1->setPendingRowShown(false);
     cxGrid1->setAccessibleName(QStringLiteral("Клиент (краткое)"));
     connect(cxGrid1, &DataGrid::doubleClicked, this, [this] { cxGrid1DblClick(); });
     root->addWidget(cxGrid1);

@@ -3,6 +3,27 @@
 #include "sqlparams.h"
 #include "win1251.h"
 
+namespace {
+// Marks the time a change of rows is being reported.
+struct ChangeGuard
+{
+    explicit ChangeGuard(int &depth) : m_depth(depth) { ++m_depth; }
+    ~ChangeGuard() { --m_depth; }
+    ChangeGuard(const ChangeGuard &) = delete;
+    ChangeGuard &operator=(const ChangeGuard &) = delete;
+    int &m_depth;
+};
+// Marks a save under way; cleared on every way out.
+struct PostGuard
+{
+    explicit PostGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~PostGuard() { m_flag = false; }
+    PostGuard(const PostGuard &) = delete;
+    PostGuard &operator=(const PostGuard &) = delete;
+    bool &m_flag;
+};
+} // namespace
+
 Dataset::Dataset(Connection *db, Transaction *tr, const QString &name, QObject *parent)
     : QObject(parent), m_db(db), m_tr(tr)
 {
@@ -183,11 +204,15 @@ bool Dataset::setCurrentRow(int row)
 {
     if (row < 0 || row >= rowCount()) { return false; }
     if (row == m_current) { return true; }
+    // Views follow a change of rows with moves of their own; the dataset's
+    // own move at the end of the change is the one that counts.
+    if (m_changingRows > 0 || m_posting) { return false; }
     if (isEditing()) {
         // Saving may re-read the rows in another order: the row asked for is found again by its key.
         const int keyCol = fieldIndex(m_keyField);
         const QVariant key = keyCol >= 0 ? m_rows.at(row).at(keyCol) : QVariant();
         checkBrowseMode();
+        if (isEditing()) { return false; }
         if (!key.isNull()) {
             if (const int moved = findRow(m_keyField, key); moved >= 0) { row = moved; }
         }
@@ -316,21 +341,29 @@ void Dataset::append()
 {
     if (!isOpen()) { throw DbError(QStringLiteral("Набор данных %1 закрыт.").arg(name())); }
     if (m_readOnly) { throw DbError(QStringLiteral("Набор данных %1 только для чтения.").arg(name())); }
+    if (m_changingRows > 0 || m_posting) { return; }
     checkBrowseMode();
+    if (isEditing()) { return; }
     fetchAll();
     m_rowBeforeInsert = m_current;
-    m_buffer = emptyRow();
-    m_old = emptyRow();
+    Row row = emptyRow();
     if (m_keyPolicy == KeyPolicy::OnNewRow && !m_generator.isEmpty() && fieldIndex(m_keyField) >= 0) {
-        m_buffer[fieldIndex(m_keyField)] = takeKey();
+        row[fieldIndex(m_keyField)] = takeKey();
     }
+    // The new row is the current one, in insertion, before anyone hears of it.
     const int n = rowCount();
-    emit rowsAboutToBeAppended(n, n);
-    m_rows.append(m_buffer);
-    emit rowsAppended();
+    m_buffer = row;
+    m_old = emptyRow();
+    m_modified = false;
     m_insertedRow = n;
     m_current = n;
     m_state = Insert;
+    {
+        const ChangeGuard guard(m_changingRows);
+        emit rowsAboutToBeAppended(n, n);
+        m_rows.append(row);
+        emit rowsAppended();
+    }
     emit stateChanged(m_state);
     emit currentRowChanged(m_current);
     if (afterInsert) { afterInsert(*this); }
@@ -373,8 +406,15 @@ void Dataset::refreshRow(Row &row)
 
 void Dataset::post()
 {
-    if (!isEditing()) { return; }
-    if (beforePost) { beforePost(*this); }
+    // A save started while one is under way (a box of the first taking the
+    // focus from a grid that saves on leaving) is the same save.
+    if (!isEditing() || m_posting) { return; }
+    const PostGuard posting(m_posting);
+    if (beforePost) {
+        beforePost(*this);
+        // A check before the save may have dropped the edit itself.
+        if (!isEditing()) { return; }
+    }
     try {
         if (m_state == Insert) {
             const int key = fieldIndex(m_keyField);
@@ -407,30 +447,36 @@ void Dataset::post()
     setState(Browse);
     emit rowChanged(m_current);
     if (wasInsert) { emit currentRowChanged(m_current); }
+    m_posting = false;
     if (afterPost) { afterPost(*this); }
 }
 
 void Dataset::cancel()
 {
-    if (!isEditing()) { return; }
-    if (m_state == Insert) {
-        const int n = m_insertedRow;
-        emit rowAboutToBeRemoved(n);
-        m_rows.remove(n);
-        emit rowRemoved(n);
-        m_current = qMin(m_rowBeforeInsert, rowCount() - 1);
-        if (m_current < 0 && rowCount() > 0) { m_current = 0; }
-        m_insertedRow = -1;
-        m_buffer.clear();
-        m_old.clear();
-        m_modified = false;
-        setState(Browse);
+    if (!isEditing() || m_changingRows > 0) { return; }
+    // The dataset is browsing again before the views hear of the dropped row,
+    // so that nothing they do in between can save or drop it a second time.
+    const bool inserted = m_state == Insert;
+    const int n = m_insertedRow;
+    m_buffer.clear();
+    m_old.clear();
+    m_modified = false;
+    m_insertedRow = -1;
+    m_state = Browse;
+    if (inserted && n >= 0 && n < rowCount()) {
+        int back = m_rowBeforeInsert >= n ? n - 1 : m_rowBeforeInsert;
+        if (back < 0 && n > 0) { back = 0; }
+        m_current = back;
+        {
+            const ChangeGuard guard(m_changingRows);
+            emit rowAboutToBeRemoved(n);
+            m_rows.remove(n);
+            emit rowRemoved(n);
+        }
+        emit stateChanged(m_state);
         emit currentRowChanged(m_current);
     } else {
-        m_buffer.clear();
-        m_old.clear();
-        m_modified = false;
-        setState(Browse);
+        emit stateChanged(m_state);
         emit rowChanged(m_current);
     }
     if (afterCancel) { afterCancel(*this); }
@@ -459,10 +505,13 @@ void Dataset::deleteRow()
     s.execute();
     m_tr->markWritten();
     const int n = m_current;
-    emit rowAboutToBeRemoved(n);
-    m_rows.remove(n);
-    emit rowRemoved(n);
-    m_current = qMin(n, rowCount() - 1);
+    m_current = n + 1 < rowCount() ? n : n - 1;
+    {
+        const ChangeGuard guard(m_changingRows);
+        emit rowAboutToBeRemoved(n);
+        m_rows.remove(n);
+        emit rowRemoved(n);
+    }
     emit currentRowChanged(m_current);
     if (afterDelete) { afterDelete(*this); }
     if (afterScroll) { afterScroll(*this); }

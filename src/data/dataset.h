@@ -69,13 +69,21 @@ public:
     bool isOpen() const { return m_state != Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == Edit || m_state == Insert; }
+    // The row being inserted (not yet stored); -1 otherwise.
+    int pendingRow() const { return m_state == Insert ? m_insertedRow : -1; }
+    // True while the dataset reports a change of its rows (an appended or
+    // dropped new row): moving then is ignored, the dataset says where it is
+    // when the change is over.
+    bool isChangingRows() const { return m_changingRows > 0; }
     bool canFetchMore() const;
     int fetchMore(int rows = 0);   // returns the number of rows read
     void fetchAll();
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     int currentRow() const { return m_current; }
-    bool setCurrentRow(int row);   // posts a pending edit first
+    // Posts a pending edit first; false when the edit stays (refused) or the
+    // dataset is in the middle of a change of its rows.
+    bool setCurrentRow(int row);
     void first() { if (!m_rows.isEmpty()) { setCurrentRow(0); } }
     void last() { fetchAll(); if (!m_rows.isEmpty()) { setCurrentRow(rowCount() - 1); } }
     bool next();
@@ -173,5 +181,7 @@ private:
     bool m_modified = false;
     int m_insertedRow = -1;
     int m_rowBeforeInsert = -1;
+    int m_changingRows = 0;
+    bool m_posting = false;
     mutable QHash<quint64, QVariant> m_blobCache;
 };

@@ -72,6 +72,7 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     Workers_LeftList->setSortingAllowed(false);
     Workers_LeftList->setWholeRowSelection(true);
     Workers_LeftList->setSaveOnExit(DataGrid::SaveOnExit::Never);
+    Workers_LeftList->setPendingRowShown(false);
     Workers_LeftList->setFilterRowVisible(true, QStringLiteral("Поиск по списку..."));
     Workers_LeftList->setEmptyText(QStringLiteral("<Нет сотрудников>"));
     Workers_LeftList->setAccessibleName(QStringLiteral("Список сотрудников"));

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -41,6 +42,7 @@ public:
     QTimer filterTimer;
     bool appendAllowed = false;
     bool rowsGrow = false;
+    bool wasInserting = false;
     bool syncing = false;
     bool saving = false;
     bool sized = false;
@@ -151,7 +153,9 @@ public:
 
     void viewCurrentChanged(const QModelIndex &cur)
     {
-        if (syncing || !cur.isValid()) { return; }
+        // While rows come or go the view moves by itself; the dataset says
+        // where it is once the change is over.
+        if (syncing || !cur.isValid() || model()->isChanging() || ds()->isChangingRows()) { return; }
         const int src = proxy->mapToSource(cur).row();
         if (src < 0 || src == ds()->currentRow()) { return; }
         bool moved = false;
@@ -239,6 +243,15 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) { d->viewCurrentChanged(cur); });
     connect(ds, &Dataset::currentRowChanged, this, [this] { showCurrentRow(); });
+    // A new row hidden until saved appears once it is stored.
+    connect(ds, &Dataset::stateChanged, this, [this](Dataset::State s) {
+        const bool was = d->wasInserting;
+        d->wasInserting = s == Dataset::Insert;
+        if (was && s == Dataset::Browse && d->proxy->isPendingRowHidden()) {
+            d->proxy->refilter();
+            showCurrentRow();
+        }
+    });
     // A filtered or sorted list needs all its rows.
     connect(ds, &Dataset::opened, this, [this] {
         if (!d->proxy->isFiltering() && d->proxy->sortColumn() < 0) { return; }
@@ -417,6 +430,8 @@ void DataGrid::setHeaderVisible(bool on) { m_view->horizontalHeader()->setVisibl
 
 void DataGrid::setSaveOnExit(SaveOnExit mode) { d->saveMode = mode; }
 
+void DataGrid::setPendingRowShown(bool on) { d->proxy->setPendingRowHidden(!on); }
+
 void DataGrid::saveOnExit()
 {
     if (d->saving || d->saveMode == SaveOnExit::Never) { return; }
@@ -478,7 +493,8 @@ void DataGrid::showCurrentRow()
     const int row = dataset()->currentRow();
     QItemSelectionModel *sel = m_view->selectionModel();
     d->syncing = true;
-    if (row < 0 || row >= m_model->rowCount()) {
+    const bool hidden = row >= 0 && row == dataset()->pendingRow() && d->proxy->isPendingRowHidden();
+    if (row < 0 || row >= m_model->rowCount() || hidden) {
         sel->clear();
     } else {
         int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : -1;
@@ -536,6 +552,14 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
         d->layoutBars();
     } else if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         d->updateEmpty();
+    } else if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // The view reports double clicks over rows only; an empty list's own
+        // text invites one to start the first row.
+        auto *m = static_cast<QMouseEvent *>(event);
+        if (m->button() == Qt::LeftButton && d->proxy->rowCount() == 0 && !m_view->indexAt(m->position().toPoint()).isValid()) {
+            runGuarded([this] { emit doubleClicked(); });
+            return true;
+        }
     } else if (watched == m_view && event->type() == QEvent::Resize) {
         d->layoutBars();
     } else if (watched == m_view && event->type() == QEvent::KeyPress) {

@@ -76,6 +76,8 @@ public:
     // Editable cell: the grid is editable, the dataset writable, the column
     // neither read-only nor unfocusable.
     bool isCellEditable(int column) const;
+    // True while the model reports a change of rows to its views.
+    bool isChanging() const { return m_inserting || m_removing || m_resetting; }
 
 private:
     void datasetReset();
@@ -132,6 +134,8 @@ public:
     void setWholeRowSelection(bool on);
     void setHeaderVisible(bool on);
     void setSaveOnExit(SaveOnExit mode);
+    // A list beside a card shows a new row only once it is saved (default: shown).
+    void setPendingRowShown(bool on);
     // Extra condition for saving on exit (e.g. only when a current row exists).
     std::function<bool()> saveOnExitCondition;
     // Called after saving on exit (e.g. to clear a marker).

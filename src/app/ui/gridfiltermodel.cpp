@@ -34,9 +34,10 @@ bool GridFilterModel::isFiltering() const
 bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (sourceParent.isValid()) { return false; }
-    if (!isFiltering()) { return true; }
     const Dataset *ds = m_source->dataset();
-    if (ds->state() == Dataset::Insert && sourceRow == ds->currentRow()) { return true; }
+    const bool pending = sourceRow == ds->pendingRow();
+    if (pending) { return !m_hidePending; }
+    if (!isFiltering()) { return true; }
     const int n = qMin(static_cast<int>(m_filters.size()), m_source->columnCount());
     for (int c = 0; c < n; ++c) {
         const QString &f = m_filters.at(c);

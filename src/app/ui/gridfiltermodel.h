@@ -7,7 +7,8 @@ class DatasetTableModel;
 
 // Filters the rows of a grid by per-column texts (a row stays when each
 // non-empty filter occurs in its cell's shown text, without regard to case)
-// and sorts by the columns' values. The row being inserted always stays.
+// and sorts by the columns' values. The row being inserted always stays,
+// unless it is to be hidden until saved.
 class GridFilterModel : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     // Re-applies the filters (e.g. after the dataset changed state).
     void refilter() { invalidateFilter(); }
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Hides the row being inserted until it is saved.
+    void setPendingRowHidden(bool on) { m_hidePending = on; }
+    bool isPendingRowHidden() const { return m_hidePending; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -27,4 +31,5 @@ protected:
 private:
     DatasetTableModel *m_source;
     QStringList m_filters;
+    bool m_hidePending = false;
 };
