@@ -24,14 +24,17 @@ inline bool activate(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
-// Types text key by key into the focused editor or the given one (any alphabet).
+// Types text key by key into a widget (any alphabet); once a key opens an
+// editor inside it (a grid cell), the rest goes to that editor.
 inline void type(QWidget *w, const QString &text)
 {
     for (const QChar ch : text) {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus && w->isAncestorOf(focus) ? focus : w;
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
+        QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
+        QApplication::sendEvent(target, &release);
     }
 }
 

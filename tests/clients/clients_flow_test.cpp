@@ -1,0 +1,176 @@
+// The client dialogs driven through their real widgets: clicks, keys and
+// typing, with the focus moving as it does for a user.
+#include "client_form.h"
+#include "clientdeps_form.h"
+#include "clientsfixture.h"
+#include "cltaxes_form.h"
+#include "datagrid.h"
+#include "dbeditors.h"
+#include "uiflow.h"
+
+#include <QPushButton>
+
+namespace {
+
+class ClientsFlow : public ClientsTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientsTest::SetUp();
+        db.signInAs(QStringLiteral("boss"), 1);
+        alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+        vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
+        zeta = addClient(QStringLiteral("ООО Зета"), QStringLiteral("Зета"));
+    }
+
+    int stored(const QString &table) { return db.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
+    Dataset *clients() { return db.dm().ClientsList_Q; }
+    qint64 currentClient() { return clients()->currentRow() < 0 ? -1 : clients()->intValue(QStringLiteral("ID")); }
+    static QString boxes() { return Msg::log().join(QLatin1Char('\n')); }
+
+    qint64 alfa = 0, vega = 0, zeta = 0;
+};
+
+} // namespace
+
+// "Отменить" on a new client stores nothing and returns to the client that
+// was current, without a box, whatever was typed.
+TEST_F(ClientsFlow, CancellingANewClientStoresNothing)
+{
+    TClient_Frm dlg;
+    ASSERT_TRUE(UiFlow::activate(&dlg));
+    UiFlow::clickRow(dlg.cxGrid1, clients()->findRow(QStringLiteral("ID"), vega));
+    ASSERT_EQ(currentClient(), vega);
+
+    const struct { const char *what; bool fullName; } cases[] = {{"full and short name", true}, {"short name only", false}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        Msg::clearLog();
+        UiFlow::click(dlg.ClientAdd_Btn);
+        ASSERT_EQ(clients()->state(), Dataset::Insert);
+        EXPECT_EQ(dlg.cxGrid1->visibleRowCount(), 3) << "a new client is listed once saved";
+        if (k.fullName) {
+            dlg.ClientName_edt->setFocus();
+            UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый клиент"));
+            UiFlow::key(Qt::Key_Return);
+        }
+        dlg.ShortName_edt->setFocus();
+        UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
+        UiFlow::click(dlg.ClientDel_Btn);   // "Отменить"
+
+        EXPECT_EQ(clients()->state(), Dataset::Browse);
+        EXPECT_EQ(currentClient(), vega);
+        EXPECT_EQ(stored(QStringLiteral("CLIETNS")), 3);
+        EXPECT_EQ(dlg.cxGrid1->visibleRowCount(), 3);
+        EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+    }
+}
+
+// Escape on a new contact row drops it and nothing else; a second Escape,
+// with nothing left to drop, closes the dialog as Escape does.
+TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
+{
+    db.exec(QStringLiteral("insert into CLIENT_CONTACTS (CLIENT_ID, FIO) values (%1, 'Иванов')").arg(alfa));
+    db.exec(QStringLiteral("insert into CLIENT_CONTACTS (CLIENT_ID, FIO) values (%1, 'Петров')").arg(alfa));
+    Dataset *cc = db.dm().ClientContact_Q;
+
+    const struct { const char *what; const char *typed; int escapes; } cases[] = {
+        {"Down, Escape", "", 1}, {"Down, Escape, Escape", "", 2}, {"Down, type, Escape, Escape", "Сидоров", 2}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        TClient_Frm dlg;
+        ASSERT_TRUE(UiFlow::activate(&dlg));
+        UiFlow::clickRow(dlg.cxGrid1, clients()->findRow(QStringLiteral("ID"), alfa));
+        ASSERT_EQ(cc->rowCount(), 2);
+        Msg::clearLog();
+        UiFlow::clickRow(dlg.cxGrid2, cc->rowCount() - 1, dlg.cxGrid2->model()->columnOfField(QStringLiteral("FIO")));
+        UiFlow::key(Qt::Key_Down);
+        ASSERT_EQ(cc->state(), Dataset::Insert);
+        ASSERT_EQ(dlg.cxGrid2->visibleRowCount(), 3);
+        if (*k.typed) {
+            UiFlow::type(dlg.cxGrid2->view(), QString::fromUtf8(k.typed));   // opens the cell editor
+        }
+        UiFlow::key(Qt::Key_Escape);
+        if (*k.typed) {
+            // The first Escape closes the cell editor with its text, the second drops the row.
+            UiFlow::key(Qt::Key_Escape);
+        }
+        EXPECT_EQ(cc->state(), Dataset::Browse);
+        EXPECT_EQ(cc->rowCount(), 2);
+        EXPECT_EQ(dlg.cxGrid2->visibleRowCount(), 2);
+        EXPECT_EQ(stored(QStringLiteral("CLIENT_CONTACTS")), 2);
+        if (k.escapes == 2 && !*k.typed) {
+            UiFlow::key(Qt::Key_Escape);
+            EXPECT_FALSE(dlg.isVisible());
+        }
+        EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+        EXPECT_EQ(stored(QStringLiteral("CLIENT_CONTACTS")), 2);
+    }
+}
+
+// After the duplicate message, Escape (as the message says) drops the line
+// without showing the message again.
+TEST_F(ClientsFlow, EscapeAfterTheDuplicateRateMessageDropsTheLine)
+{
+    db.exec(QStringLiteral("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Повар', 150)"));
+    const qint64 cook = db.scalar(QStringLiteral("select max(ID) from SPECS")).toLongLong();
+    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, SPEC_ID, STAVKA, IS_COMMON) values (%1, %2, 150, 1)").arg(alfa).arg(cook));
+    clients()->open();
+    clients()->locate(QStringLiteral("ID"), alfa);
+    TClTaxes_Frm::openForClient(alfa);
+    TClTaxes_Frm dlg;
+    ASSERT_TRUE(UiFlow::activate(&dlg));
+    Dataset *ds = db.dm().ClientTaxes_Q;
+    ASSERT_EQ(ds->rowCount(), 1);
+    UiFlow::clickRow(dlg.cxGrid1, 0, dlg.cxGrid1->model()->columnOfField(QStringLiteral("STAVKA")));
+    UiFlow::key(Qt::Key_Down);
+    ASSERT_EQ(ds->state(), Dataset::Insert);
+    ds->setValue(QStringLiteral("SPEC_ID"), cook);
+    dlg.close();   // the close box saves what is open: the duplicate
+    ASSERT_EQ(Msg::log().size(), 1);
+    EXPECT_TRUE(Msg::log().first().contains(QStringLiteral("Обнаружен дубль")));
+    ASSERT_TRUE(dlg.isVisible());
+
+    Msg::clearLog();
+    dlg.cxGrid1->view()->setFocus();
+    UiFlow::key(Qt::Key_Escape);
+
+    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+    EXPECT_EQ(ds->state(), Dataset::Browse);
+    EXPECT_EQ(ds->rowCount(), 1);
+    dlg.reject();
+    EXPECT_EQ(stored(QStringLiteral("CLIENT_TAXES")), 1);
+}
+
+// A double click on an empty rates or departments list starts its first row,
+// as the list's own text invites.
+TEST_F(ClientsFlow, DoubleClickOnAnEmptyListStartsTheFirstRow)
+{
+    clients()->open();
+    clients()->locate(QStringLiteral("ID"), alfa);
+    {
+        TClTaxes_Frm::openForClient(alfa);
+        TClTaxes_Frm dlg;
+        ASSERT_TRUE(UiFlow::activate(&dlg));
+        ASSERT_TRUE(dlg.cxGrid1->isShowingEmptyText());
+        UiFlow::doubleClickEmpty(dlg.cxGrid1);
+        EXPECT_EQ(db.dm().ClientTaxes_Q->state(), Dataset::Insert);
+        EXPECT_EQ(dlg.cxGrid1->visibleRowCount(), 1);
+        dlg.reject();
+    }
+    {
+        TClientDeps_frm::openForClient(alfa);
+        TClientDeps_frm dlg;
+        dlg.setClient(alfa, QStringLiteral("Альфа"));
+        ASSERT_TRUE(UiFlow::activate(&dlg));
+        ASSERT_TRUE(dlg.cxGrid1->isShowingEmptyText());
+        UiFlow::doubleClickEmpty(dlg.cxGrid1);
+        ASSERT_EQ(db.dm().ClientDeps_Q->state(), Dataset::Insert);
+        UiFlow::type(dlg.cxGrid1->view(), QStringLiteral("Склад"));
+        UiFlow::key(Qt::Key_Return);
+        dlg.accept();
+        EXPECT_EQ(db.scalar(QStringLiteral("select NAME from CLIENT_DEPS where CLIENT_ID = %1").arg(alfa)).toString(),
+                  QStringLiteral("Склад"));
+    }
+}
