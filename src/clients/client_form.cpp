@@ -4,7 +4,6 @@
 #include "cltaxes_form.h"
 #include "datagrid.h"
 #include "dbeditors.h"
-#include "gridedits.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "tdm.h"
@@ -155,6 +154,7 @@ void TClient_Frm::buildUi()
         editor->setObjectName(field + QStringLiteral("_edt"));
         editor->setMinimumWidth(300);
         label->setBuddy(editor);
+        NameFieldAfterCaption(editor, QString::fromUtf8(row.label));
         form->addWidget(num, r, 0, Qt::AlignTop);
         form->addWidget(label, r, 1, Qt::AlignTop);
         form->addWidget(editor, r, 2);
@@ -500,7 +500,7 @@ bool TClient_Frm::resolvePendingEdits(bool chosen)
     Dataset *cc = DM->ClientContact_Q;
     Dataset *cl = DM->ClientsList_Q;
     try {
-        CommitOpenEditor(cxGrid2);
+        if (!cxGrid2->commitOpenEditor()) { return false; }
         if (cc->isEditing()) { cc->checkBrowseMode(); }
         if (cl->isEditing()) {
             // Editors hand over what is typed when they lose the focus.

@@ -2,7 +2,6 @@
 
 #include "application.h"
 #include "datagrid.h"
-#include "gridedits.h"
 #include "posterrors.h"
 #include "tdm.h"
 
@@ -83,7 +82,7 @@ void TClientDeps_frm::cxGrid1DblClick()
 void TClientDeps_frm::done(int r)
 {
     Dataset *ds = DM->ClientDeps_Q;
-    if (!runGuarded([this] { CommitOpenEditor(cxGrid1); })) { return; }
+    if (!cxGrid1->commitOpenEditor()) { return; }
     if (ds->isEditing()) {
         try {
             // An untouched new row is dropped, a typed one saved.

@@ -2,7 +2,6 @@
 
 #include "application.h"
 #include "datagrid.h"
-#include "gridedits.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "tdm.h"
@@ -190,7 +189,7 @@ void TClTaxes_Frm::cxGrid1ShiftDelete()
 void TClTaxes_Frm::done(int r)
 {
     Dataset *ds = DM->ClientTaxes_Q;
-    if (!runGuarded([this] { CommitOpenEditor(cxGrid1); })) { return; }
+    if (!cxGrid1->commitOpenEditor()) { return; }
     if (ds->isEditing()) {
         try {
             // An untouched new row is dropped, a typed one saved.

@@ -70,6 +70,19 @@ void Dataset::addCalculatedField(const QString &name)
     if (!m_calcFields.contains(n)) { m_calcFields << n; }
 }
 
+void Dataset::setDisplayLabel(const QString &field, const QString &label)
+{
+    QString l = label.trimmed();
+    while (l.endsWith(QLatin1Char(':'))) { l.chop(1); }
+    m_displayLabels.insert(field.toUpper(), l.trimmed());
+}
+
+QString Dataset::displayLabel(const QString &field) const
+{
+    const QString l = m_displayLabels.value(field.toUpper());
+    return l.isEmpty() ? field : l;
+}
+
 int Dataset::fieldIndex(const QString &name) const { return m_fieldIndex.value(name.toUpper(), -1); }
 
 Dataset::Row Dataset::emptyRow() const { return Row(m_fieldNames.size()); }
@@ -379,6 +392,12 @@ void Dataset::bindRowParams(Statement &stmt, const QStringList &names, const Row
         int col = fieldIndex(n);
         if (col >= 0) {
             v = row.value(col);
+            // A text longer than its column is refused here, naming the field,
+            // rather than by the server's nameless truncation error.
+            if (v.typeId() == QMetaType::QString) {
+                const int limit = stmt.paramTextLimit(i);
+                if (limit >= 0 && v.toString().size() > limit) { throw DbError::textTooLong(m_fieldNames.at(col), limit); }
+            }
         } else if (n.startsWith(QLatin1String("OLD_")) && (col = fieldIndex(n.mid(4))) >= 0) {
             v = old.value(col);
         } else {
@@ -410,6 +429,10 @@ void Dataset::post()
     // focus from a grid that saves on leaving) is the same save.
     if (!isEditing() || m_posting) { return; }
     const PostGuard posting(m_posting);
+    for (qsizetype i = 0; i < m_postChecks.size(); ++i) {
+        const auto &[owner, check] = m_postChecks.at(i);
+        if (owner && !check()) { throw AbortAction(); }
+    }
     if (beforePost) {
         beforePost(*this);
         // A check before the save may have dropped the edit itself.
@@ -480,6 +503,12 @@ void Dataset::cancel()
         emit rowChanged(m_current);
     }
     if (afterCancel) { afterCancel(*this); }
+}
+
+void Dataset::addPostCheck(QObject *owner, std::function<bool()> check)
+{
+    m_postChecks.removeIf([](const auto &c) { return c.first.isNull(); });
+    m_postChecks.append({QPointer<QObject>(owner), std::move(check)});
 }
 
 void Dataset::checkBrowseMode()

@@ -61,6 +61,10 @@ public:
 
     // Fields that the screens show or set but no statement stores.
     void addCalculatedField(const QString &name);
+    // The name a field goes by on screen (its caption), for messages; the
+    // field's own name when none was given.
+    void setDisplayLabel(const QString &field, const QString &label);
+    QString displayLabel(const QString &field) const;
 
     // Opening and moving
     void open();
@@ -123,6 +127,11 @@ public:
     // Posts a pending edit, if any.
     void checkBrowseMode();
 
+    // Checks that editors of the row make before it is saved (an entry that
+    // cannot be stored yet); a check that fails has told the user and ends
+    // the save with AbortAction. A check lives as long as its owner.
+    void addPostCheck(QObject *owner, std::function<bool()> check);
+
     // Events, set by the data module.
     std::function<void(Dataset &)> afterOpen, afterClose, afterInsert, afterEdit, beforePost, afterPost, afterCancel,
         beforeDelete, afterDelete, afterScroll;
@@ -172,6 +181,7 @@ private:
     QStringList m_fieldNames;             // upper case
     QHash<QString, int> m_fieldIndex;
     QStringList m_calcFields;
+    QHash<QString, QString> m_displayLabels;
     int m_selectColumns = 0;
     QVector<Row> m_rows;
     int m_current = -1;
@@ -184,4 +194,5 @@ private:
     int m_changingRows = 0;
     bool m_posting = false;
     mutable QHash<quint64, QVariant> m_blobCache;
+    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_postChecks;
 };

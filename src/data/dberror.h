@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <stdexcept>
 
@@ -8,13 +9,39 @@ class DbError : public std::runtime_error
 {
 public:
     explicit DbError(const QString &message, long gdsCode = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(gdsCode) {}
+        : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(gdsCode)
+    {
+        if (gdsCode) { m_codes << gdsCode; }
+    }
+    DbError(const QString &message, const QList<long> &codes)
+        : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(codes.value(0)), m_codes(codes) {}
     QString message() const { return m_message; }
+    // The first of the server's error codes (0: none).
     long gdsCode() const { return m_gdsCode; }
+    // Every code of the server's status, in its order.
+    QList<long> codes() const { return m_codes; }
+    bool hasCode(long code) const { return m_codes.contains(code); }
+
+    // A text value longer than the column that would store it: the field and
+    // the column's length in characters (set by the data layer before sending).
+    QString tooLongField() const { return m_tooLongField; }
+    int tooLongLimit() const { return m_tooLongLimit; }
+    static DbError textTooLong(const QString &field, int limit)
+    {
+        DbError e(QStringLiteral("Значение поля %1 длиннее %2 символов (string right truncation).").arg(field).arg(limit), StringTruncationCode);
+        e.m_tooLongField = field;
+        e.m_tooLongLimit = limit;
+        return e;
+    }
+    // The engine's code for "string right truncation".
+    static constexpr long StringTruncationCode = 335544914;
 
 private:
     QString m_message;
     long m_gdsCode;
+    QList<long> m_codes;
+    QString m_tooLongField;
+    int m_tooLongLimit = 0;
 };
 
 // Ends the current action quietly: whoever raised it has already told the user.

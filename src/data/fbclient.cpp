@@ -26,10 +26,22 @@ IMaster *master()
 
 IUtil *util() { return master()->getUtilInterface(); }
 
-long gdsOf(IStatus *st)
+// Every error code of a status vector, in its order.
+QList<long> gdsCodesOf(IStatus *st)
 {
+    QList<long> codes;
     const intptr_t *v = st->getErrors();
-    return (v && v[0] == isc_arg_gds) ? static_cast<long>(v[1]) : 0;
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        if (kind == isc_arg_gds) {
+            codes << static_cast<long>(*v++);
+        } else if (kind == isc_arg_cstring) {
+            v += 2;   // length, pointer
+        } else {
+            ++v;      // one value of any other kind
+        }
+    }
+    return codes;
 }
 
 QString formatStatus(IStatus *st)
@@ -51,9 +63,9 @@ auto guarded(Connection *db, F &&f) -> decltype(f(std::declval<ThrowStatusWrappe
         return f(st);
     } catch (const FbException &e) {
         const QString msg = formatStatus(e.getStatus());
-        const long code = gdsOf(e.getStatus());
+        const QList<long> codes = gdsCodesOf(e.getStatus());
         if (db) { db->trace(TraceKind::Error, msg); }
-        throw DbError(msg, code);
+        throw DbError(msg, codes);
     }
 }
 
@@ -463,6 +475,14 @@ Statement::Statement(Connection *db, Transaction *tr, const QString &sql) : d(ne
         }
     });
     d->params.resize(d->inCols.size());
+}
+
+int Statement::paramTextLimit(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(d->inCols.size())) { return -1; }
+    const Column &c = d->inCols.at(static_cast<size_t>(index));
+    // WIN1251 holds one character in one byte.
+    return (c.type == SQL_VARYING || c.type == SQL_TEXT) ? static_cast<int>(c.length) : -1;
 }
 
 Statement::~Statement()

@@ -156,6 +156,8 @@ public:
     QString sql() const { return m_sql; }
     int paramCount() const;
     void setParam(int index, const QVariant &value);
+    // The most characters a text parameter takes (-1: not a text parameter).
+    int paramTextLimit(int index) const;
     bool isSelect() const { return m_isSelect; }
 
     void execute();        // runs a statement without a cursor (or reads the single row of one with returning values)

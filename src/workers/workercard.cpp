@@ -26,6 +26,7 @@ QLabel *WorkerCard::caption(const QString &text, QWidget *buddy)
 {
     auto *label = new QLabel(text, this);
     label->setBuddy(buddy);
+    NameFieldAfterCaption(buddy, text);
     return label;
 }
 

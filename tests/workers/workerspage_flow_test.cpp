@@ -115,3 +115,42 @@ TEST_F(WorkersPageFlow, AddSaveEditCancelThroughTheButtons)
     EXPECT_EQ(currentId(), c);
     EXPECT_EQ(db.scalar(QStringLiteral("select PHONE1 from WORKERS where ID = %1").arg(added)).toString(), QStringLiteral("456"));
 }
+
+// A save refused for another reason than a missing value says what happened
+// (in the same box), and the row stays in editing with what was typed.
+TEST_F(WorkersPageFlow, ARefusedSaveSaysWhatReallyHappened)
+{
+    // Too long for its field: the field is named by its caption.
+    UiFlow::click(page->WorkerEdit_btn);
+    page->Card->WorkerPhone1_Edt->setFocus();
+    UiFlow::type(page->Card->WorkerPhone1_Edt, QString(120, QLatin1Char('7')));
+    UiFlow::click(page->WorkerEdit_btn);
+    ASSERT_EQ(Msg::log().size(), 1);
+    EXPECT_TRUE(Msg::log().first().startsWith(QStringLiteral("Ошибка сохранения|Текст поля «")));
+    EXPECT_TRUE(Msg::log().first().contains(QStringLiteral("не более 100 символов")));
+    EXPECT_FALSE(Msg::log().first().contains(QStringLiteral("Не заполнены")));
+    EXPECT_EQ(ds()->state(), Dataset::Edit);
+    EXPECT_EQ(page->Card->WorkerPhone1_Edt->text().size(), 120);
+    UiFlow::click(page->WorkerFree_btn);
+
+    // Another user holds the worker's row.
+    const int wait = Transaction::lockTimeoutSeconds();
+    Transaction::setLockTimeoutSeconds(1);
+    Connection other;
+    other.open(db.settings());
+    Transaction otherTr(&other, QStringLiteral("Other_Tr"), Isolation::Snapshot);
+    Statement(&other, &otherTr, QStringLiteral("update WORKERS set PHONE2 = '1' where ID = %1").arg(b)).execute();
+    Msg::clearLog();
+    UiFlow::click(page->WorkerEdit_btn);
+    page->Card->WorkerPhone1_Edt->setFocus();
+    UiFlow::type(page->Card->WorkerPhone1_Edt, QStringLiteral("555"));
+    UiFlow::click(page->WorkerEdit_btn);
+    Transaction::setLockTimeoutSeconds(wait);
+    ASSERT_EQ(Msg::log().size(), 1);
+    EXPECT_TRUE(Msg::log().first().startsWith(QStringLiteral("Ошибка сохранения|Эту запись в это же время изменил или изменяет другой пользователь.")))
+        << qPrintable(Msg::log().first());
+    EXPECT_EQ(ds()->state(), Dataset::Edit);
+    EXPECT_EQ(page->Card->WorkerPhone1_Edt->text(), QStringLiteral("555"));
+    otherTr.rollback();
+    other.close();
+}

@@ -177,7 +177,7 @@ public:
         if (rows > 0 && (!cur.isValid() || cur.row() != rows - 1)) { return false; }
         if (model()->canFetchMore({})) { return false; }
         if (ds()->state() == Dataset::Insert && !ds()->isModified()) { return true; }
-        delegate->commitAndClose();
+        if (!delegate->commitAndClose()) { return true; }
         try {
             ds()->append();
         } catch (const AbortAction &) {
@@ -192,6 +192,10 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
     : QWidget(parent)
 {
     d = new Private(this);
+    // Messages name a field by its column's caption.
+    for (const ColumnDesc &c : std::as_const(columns)) {
+        if (!c.caption.isEmpty() && !c.field.isEmpty() && ds->displayLabel(c.field) == c.field) { ds->setDisplayLabel(c.field, c.caption); }
+    }
     m_model = new DatasetTableModel(ds, std::move(columns), this);
     d->proxy = new GridFilterModel(m_model, this);
     m_view = new QTableView(this);
@@ -432,6 +436,8 @@ void DataGrid::setSaveOnExit(SaveOnExit mode) { d->saveMode = mode; }
 
 void DataGrid::setPendingRowShown(bool on) { d->proxy->setPendingRowHidden(!on); }
 
+bool DataGrid::commitOpenEditor() { return d->delegate->commitAndClose(); }
+
 void DataGrid::saveOnExit()
 {
     if (d->saving || d->saveMode == SaveOnExit::Never) { return; }
@@ -441,8 +447,8 @@ void DataGrid::saveOnExit()
     bool wanted = true;
     if (saveOnExitCondition && !runGuarded([&] { wanted = saveOnExitCondition(); })) { return; }
     if (!wanted) { return; }
+    if (!d->delegate->commitAndClose()) { return; }   // refused: told already, nothing saved
     d->saving = true;
-    d->delegate->commitAndClose();
     bool saved = false;
     try {
         if (ds->isEditing()) { ds->post(); }

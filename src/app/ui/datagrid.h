@@ -151,6 +151,9 @@ public:
     void applyFilter();
     // Saves the row being edited as leaving the grid does (per setSaveOnExit).
     void saveOnExit();
+    // Hands the value of a cell editor still open to its row (closing it);
+    // false, with the editor left open, when the row refused the value.
+    bool commitOpenEditor();
     // The filter row's editor of a column (null without a filter row).
     QLineEdit *filterEdit(int column) const;
     QLabel *emptyLabel() const;

@@ -5,6 +5,7 @@
 #include "messages.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QRegularExpressionValidator>
 #include <QWheelEvent>
 
@@ -27,18 +28,25 @@ QVariant currentValue(const Dataset *ds, const QString &field)
     return ds->value(field);
 }
 
-// Writes a value of the row being edited; false (after telling the user) when
-// the dataset refuses it.
-bool storeValue(Dataset *ds, const QString &field, const QVariant &value)
+// Writes a value of the row being edited. When the dataset refuses it, the
+// editor first shows the stored value again (`revert`) and only then tells
+// the user, so that the box taking the focus finds nothing left to store.
+template <typename Revert> bool storeValue(Dataset *ds, const QString &field, const QVariant &value, Revert revert)
 {
-    if (!ds->isEditing()) { return false; }
+    if (!ds->isEditing()) {
+        revert();
+        return false;
+    }
+    QString refused;
     try {
         ds->setValue(field, value);
         return true;
     } catch (const AbortAction &) {
     } catch (const DbError &e) {
-        Msg::standardError(e.message());
+        refused = e.message();
     }
+    revert();
+    if (!refused.isEmpty()) { Msg::standardError(refused); }
     return false;
 }
 
@@ -69,7 +77,7 @@ void DbLineEdit::store()
 {
     if (m_loading || !m_ds->isEditing()) { return; }
     const QString t = text();
-    if (!storeValue(m_ds, m_field, t.isEmpty() ? QVariant() : QVariant(t))) { refresh(); }
+    storeValue(m_ds, m_field, t.isEmpty() ? QVariant() : QVariant(t), [this] { refresh(); });
 }
 
 void DbLineEdit::keyPressEvent(QKeyEvent *e)
@@ -112,7 +120,7 @@ void DbMemo::store()
 {
     if (m_loading || !m_ds->isEditing()) { return; }
     const QString t = toPlainText();
-    if (!storeValue(m_ds, m_field, t.isEmpty() ? QVariant() : QVariant(t))) { refresh(); }
+    storeValue(m_ds, m_field, t.isEmpty() ? QVariant() : QVariant(t), [this] { refresh(); });
 }
 
 void DbMemo::keyPressEvent(QKeyEvent *e)
@@ -168,10 +176,21 @@ DbDateEdit::DbDateEdit(Dataset *ds, const QString &field, QWidget *parent)
     setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     follow(ds, this);
     connect(this, &QLineEdit::textEdited, this, [this] { store(false); });
+    // The row is not saved while this field holds a date that cannot be stored.
+    ds->addPostCheck(this, [this] {
+        if (!entryRefused()) { return true; }
+        complain();
+        return false;
+    });
     refresh();
 }
 
 QDate DbDateEdit::date() const { return parseDate(text()); }
+
+bool DbDateEdit::entryRefused() const
+{
+    return m_ds->isEditing() && !isReadOnly() && !text().trimmed().isEmpty() && !parseDate(text(), true).isValid();
+}
 
 void DbDateEdit::refresh() { showValue(false); }
 
@@ -187,8 +206,10 @@ void DbDateEdit::showValue(bool force)
                                                            : v.toDate();
         t = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
     }
-    // A partly typed date stays on screen until it is complete or the editor is left.
-    if (force || (text() != t && (text().isEmpty() || date().isValid() || !hasFocus()))) { setText(t); }
+    // A partly typed date stays on screen until it is complete; one that
+    // cannot be stored stays until it is corrected or the edit ends.
+    const bool keep = !force && m_ds->isEditing() && (entryRefused() || (hasFocus() && !text().isEmpty() && !date().isValid()));
+    if (text() != t && !keep) { setText(t); }
     m_loading = false;
 }
 
@@ -197,17 +218,33 @@ void DbDateEdit::store(bool finished)
     if (m_loading || !m_ds->isEditing()) { return; }
     const QString t = text().trimmed();
     if (t.isEmpty()) {
-        if (!storeValue(m_ds, m_field, QVariant())) { showValue(true); }
+        storeValue(m_ds, m_field, QVariant(), [this] { showValue(true); });
         return;
     }
     const QDate d = parseDate(t, finished);
-    if (d.isValid() && !storeValue(m_ds, m_field, d)) { showValue(true); }
+    if (d.isValid()) { storeValue(m_ds, m_field, d, [this] { showValue(true); }); }
+}
+
+void DbDateEdit::complain()
+{
+    ++m_complaint;
+    const QString typed = text().trimmed();
+    Msg::warning(QStringLiteral("Неверная дата"),
+                 QStringLiteral("Дата «%1» не существует или введена не полностью.\n"
+                                "Введите дату в виде дд.мм.гггг либо очистите поле клавишей Delete.")
+                     .arg(typed));
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 void DbDateEdit::keyPressEvent(QKeyEvent *e)
 {
     if (isEnter(e)) {
         store(true);
+        if (entryRefused()) {
+            complain();
+            return;
+        }
         focusNextPrevChild(!(e->modifiers() & Qt::ShiftModifier));
         return;
     }
@@ -216,7 +253,7 @@ void DbDateEdit::keyPressEvent(QKeyEvent *e)
             m_loading = true;
             clear();
             m_loading = false;
-            if (!storeValue(m_ds, m_field, QVariant())) { showValue(true); }
+            storeValue(m_ds, m_field, QVariant(), [this] { showValue(true); });
         }
         return;
     }
@@ -226,8 +263,18 @@ void DbDateEdit::keyPressEvent(QKeyEvent *e)
 void DbDateEdit::focusOutEvent(QFocusEvent *e)
 {
     store(true);
-    showValue(true);   // an incomplete date is not kept
     QLineEdit::focusOutEvent(e);
+    if (!entryRefused()) {
+        showValue(true);
+        return;
+    }
+    // A box or a popup taking the focus for a moment is not leaving the field.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) { return; }
+    // Told once the focus has settled, unless a save told it first.
+    const int complaint = m_complaint;
+    QTimer::singleShot(0, this, [this, complaint] {
+        if (complaint == m_complaint && entryRefused()) { complain(); }
+    });
 }
 
 // ---------------------------------------------------------------- DbLookupCombo
@@ -299,7 +346,11 @@ void DbLookupCombo::showValue()
 void DbLookupCombo::choose(int index)
 {
     if (m_loading) { return; }
-    if (!m_ds->isEditing() || index < 0 || !storeValue(m_ds, m_field, itemData(index))) { showValue(); }
+    if (!m_ds->isEditing() || index < 0) {
+        showValue();
+        return;
+    }
+    storeValue(m_ds, m_field, itemData(index), [this] { showValue(); });
 }
 
 void DbLookupCombo::showPopup()
@@ -350,9 +401,8 @@ void DbCheckBox::nextCheckState()
 {
     if (m_loading || !m_ds->isEditing()) { return; }
     const bool on = !isChecked();
-    if (storeValue(m_ds, m_field, QVariant(qlonglong(on ? 1 : 0)))) {
-        refresh();
-    }
+    storeValue(m_ds, m_field, QVariant(qlonglong(on ? 1 : 0)), [] {});
+    refresh();
 }
 
 void DbCheckBox::keyPressEvent(QKeyEvent *e)
@@ -388,7 +438,7 @@ void DbSpinBox::refresh()
 void DbSpinBox::store(int value)
 {
     if (m_loading || !m_ds->isEditing()) { return; }
-    if (!storeValue(m_ds, m_field, QVariant(qlonglong(value)))) { refresh(); }
+    storeValue(m_ds, m_field, QVariant(qlonglong(value)), [this] { refresh(); });
 }
 
 void DbSpinBox::keyPressEvent(QKeyEvent *e)
@@ -413,6 +463,25 @@ void DbLabel::refresh()
 {
     const QVariant v = currentValue(m_ds, m_field);
     setText(format ? format(v) : DisplayText(v));
+}
+
+// ---------------------------------------------------------------- fields of editors
+
+std::pair<Dataset *, QString> BoundField(const QWidget *editor)
+{
+    if (auto *e = qobject_cast<const DbLineEdit *>(editor)) { return {e->dataset(), e->field()}; }
+    if (auto *e = qobject_cast<const DbMemo *>(editor)) { return {e->dataset(), e->field()}; }
+    if (auto *e = qobject_cast<const DbDateEdit *>(editor)) { return {e->dataset(), e->field()}; }
+    if (auto *e = qobject_cast<const DbLookupCombo *>(editor)) { return {e->dataset(), e->field()}; }
+    if (auto *e = qobject_cast<const DbCheckBox *>(editor)) { return {e->dataset(), e->field()}; }
+    if (auto *e = qobject_cast<const DbSpinBox *>(editor)) { return {e->dataset(), e->field()}; }
+    return {nullptr, QString()};
+}
+
+void NameFieldAfterCaption(const QWidget *editor, const QString &caption)
+{
+    const auto [ds, field] = BoundField(editor);
+    if (ds && !field.isEmpty()) { ds->setDisplayLabel(field, caption); }
 }
 
 // ---------------------------------------------------------------- Changer

@@ -23,6 +23,7 @@ class DbLineEdit : public QLineEdit
 public:
     DbLineEdit(Dataset *ds, const QString &field, QWidget *parent = nullptr);
     QString field() const { return m_field; }
+    Dataset *dataset() const { return m_ds; }
     void refresh();
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -40,6 +41,8 @@ class DbMemo : public QPlainTextEdit
     Q_OBJECT
 public:
     DbMemo(Dataset *ds, const QString &field, QWidget *parent = nullptr);
+    Dataset *dataset() const { return m_ds; }
+    QString field() const { return m_field; }
     void refresh();
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -52,14 +55,21 @@ private:
 };
 
 // Date without time; Delete clears it (null); Enter / Shift+Enter move the focus.
-// "01.02.85" is completed to 01.02.1985 when the entry is finished.
+// "01.02.85" is completed to 01.02.1985 when the entry is finished. A date
+// that does not exist or is incomplete (31.02.2020, 12.05) is refused when
+// the entry is finished, and the row is not saved while it stands: the field
+// says so and keeps the focus, with what was typed.
 class DbDateEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     DbDateEdit(Dataset *ds, const QString &field, QWidget *parent = nullptr);
     QDate date() const;   // invalid when empty
+    Dataset *dataset() const { return m_ds; }
+    QString field() const { return m_field; }
     void refresh();
+    // A finished entry that is not a date (while the row is being edited).
+    bool entryRefused() const;
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -67,9 +77,11 @@ private:
     // `finished`: the entry is complete (Enter, leaving), so a two-digit year counts.
     void store(bool finished);
     void showValue(bool force);
+    void complain();
     Dataset *m_ds;
     QString m_field;
     bool m_loading = false;
+    int m_complaint = 0;   // counts complaints, so that a deferred one is not repeated
 };
 
 // A lookup over a list dataset: shows `display`, stores `key`.
@@ -79,6 +91,8 @@ class DbLookupCombo : public QComboBox
 public:
     DbLookupCombo(Dataset *ds, const QString &field, Dataset *list, const QString &key = QStringLiteral("ID"),
                   const QString &display = QStringLiteral("NAME"), QWidget *parent = nullptr);
+    Dataset *dataset() const { return m_ds; }
+    QString field() const { return m_field; }
     void refresh();       // reloads the items from the list dataset and shows the value
     void showPopup() override;
 protected:
@@ -99,6 +113,8 @@ class DbCheckBox : public QCheckBox
     Q_OBJECT
 public:
     DbCheckBox(Dataset *ds, const QString &field, const QString &text, QWidget *parent = nullptr);
+    Dataset *dataset() const { return m_ds; }
+    QString field() const { return m_field; }
     void refresh();
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -114,6 +130,8 @@ class DbSpinBox : public QSpinBox
     Q_OBJECT
 public:
     DbSpinBox(Dataset *ds, const QString &field, int minimum, int maximum, QWidget *parent = nullptr);
+    Dataset *dataset() const { return m_ds; }
+    QString field() const { return m_field; }
     void refresh();
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -136,6 +154,12 @@ private:
     Dataset *m_ds;
     QString m_field;
 };
+
+// The dataset and field a data-bound editor shows (null and empty for other widgets).
+std::pair<Dataset *, QString> BoundField(const QWidget *editor);
+// Gives the field of a data-bound editor the caption of its label, by which
+// messages name it.
+void NameFieldAfterCaption(const QWidget *editor, const QString &caption);
 
 // The hidden "Changer": reports every change of the current row's key value
 // (moving, re-opening, adding, saving a new row). text() is empty without a

@@ -145,6 +145,9 @@ void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // The row reporting its change while this editor hands over its value
+    // must not overwrite what is typed (a refused value stays for correction).
+    if (m_storing) { return; }
     const ColumnDesc &c = m_model->columns().at(index.column());
     const QVariant v = index.data(Qt::EditRole);
     switch (c.editor) {
@@ -258,18 +261,25 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     if (!valid) { return; }
     const QVariant initial = editor->property(InitialProperty);
     const bool cleared = editor->property(ClearedProperty).toBool();
+    m_refused = false;
     // An editor left as it was opened stores nothing.
     if (!cleared && initial.isNull() == v.isNull() && initial == v) { return; }
-    model->setData(index, v, Qt::EditRole);
+    // A refused value is not offered again (the box telling of it takes the
+    // focus, which commits once more); the editor keeps it for correction.
     editor->setProperty(InitialProperty, v);
+    m_storing = true;
+    m_refused = !model->setData(index, v, Qt::EditRole);
+    m_storing = false;
 }
 
-void GridDelegate::commitAndClose()
+bool GridDelegate::commitAndClose()
 {
     QWidget *editor = m_editor.data();
-    if (!editor) { return; }
+    if (!editor) { return true; }
     emit commitData(editor);
+    if (m_refused) { return false; }
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 bool GridDelegate::eventFilter(QObject *object, QEvent *event)
@@ -285,6 +295,7 @@ bool GridDelegate::eventFilter(QObject *object, QEvent *event)
         if (enter || tab) {
             const bool forward = k->key() == Qt::Key_Backtab ? false : !(k->modifiers() & Qt::ShiftModifier);
             emit commitData(editor);
+            if (m_refused) { return true; }   // stays for correction
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             if (enter && enterPressed) { enterPressed(); }
             if (moveNext) { moveNext(forward, tab); }

@@ -23,8 +23,9 @@ public:
 
     // The editor open now, if any.
     QWidget *currentEditor() const { return m_editor.data(); }
-    // Stores and closes the open editor.
-    void commitAndClose();
+    // Stores and closes the open editor; false, with the editor left open on
+    // what was typed, when the row refused the value.
+    bool commitAndClose();
 
     std::function<void(bool forward, bool tab)> moveNext;
     std::function<void()> enterPressed;
@@ -37,4 +38,6 @@ private:
     QVariant editorValue(QWidget *editor, int column, bool *valid) const;
     DatasetTableModel *m_model;
     mutable QPointer<QWidget> m_editor;
+    mutable bool m_refused = false;   // the last value handed to the row was refused
+    mutable bool m_storing = false;   // an editor is handing its value to the row
 };

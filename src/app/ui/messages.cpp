@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QFocusEvent>
 #include <QQueue>
 
 namespace {
@@ -35,6 +37,20 @@ QMessageBox::Icon boxIcon(Msg::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// In tests a box is answered without being shown; the widget that had the
+// keyboard focus still loses it and gets it back, as around a real box.
+void passFocusAsABoxWould()
+{
+    QPointer<QWidget> had = QApplication::focusWidget();
+    if (!had) { return; }
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(had, &out);
+    if (had && had == QApplication::focusWidget()) {
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(had, &in);
+    }
+}
+
 QWidget *defaultParent(QWidget *parent)
 {
     if (parent) { return parent; }
@@ -51,10 +67,19 @@ int show(QWidget *parent, Icon icon, const QString &caption, const QString &text
     MsgState &s = state();
     s.log << caption + QLatin1Char('|') + text;
     if (buttons == Buttons::Ok) {
-        if (s.testMode) { return Ok; }
+        if (s.testMode) {
+            passFocusAsABoxWould();
+            return Ok;
+        }
     } else {
-        if (!s.answers.isEmpty()) { return s.answers.dequeue(); }
-        if (s.testMode) { return No; }
+        if (!s.answers.isEmpty()) {
+            passFocusAsABoxWould();
+            return s.answers.dequeue();
+        }
+        if (s.testMode) {
+            passFocusAsABoxWould();
+            return No;
+        }
     }
     QMessageBox box(boxIcon(icon), caption, text,
                     buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No),

@@ -1,6 +1,7 @@
 #include "posterrors.h"
 
 #include "messages.h"
+#include "saverefusal.h"
 #include "tdm.h"
 
 // The boxes separate their lines with "\n" (a carriage return alone would not
@@ -24,8 +25,17 @@ void PostErrorOnTable()
 
 void installPostError(Dataset *ds, PostErrorKind kind)
 {
-    ds->onPostError = [kind](Dataset &, const DbError &e) {
+    ds->onPostError = [kind](Dataset &d, const DbError &e) {
         if (DM) { emit DM->statusMessage(e.message()); }
+        // A refusal that is not about a missing value says what really happened.
+        if (const QString why = SaveRefusalText(e, &d); !why.isEmpty()) {
+            if (kind == PostErrorKind::TableUnlessCancel && DM && DM->PostCancel) {
+                DM->PostCancel = false;
+                return;
+            }
+            Msg::warning(SaveErrorCaption, why);
+            return;
+        }
         switch (kind) {
         case PostErrorKind::Card:
             PostErrorOnCard();

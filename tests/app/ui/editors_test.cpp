@@ -112,8 +112,7 @@ TEST(DbEditors, EditingWritesTheFieldsAndRefusalsAreShown)
 }
 
 // A date typed with a two-digit year is completed when the field is left,
-// never while four digits may still come; a date that cannot be read is
-// not stored.
+// never while four digits may still come.
 TEST(DbEditors, DateWithATwoDigitYearIsCompletedOnLeaving)
 {
     TestDb db;
@@ -129,7 +128,6 @@ TEST(DbEditors, DateWithATwoDigitYearIsCompletedOnLeaving)
         {"3.4." + twoDigits(yy), QDate(century + yy, 4, 3)},
         {"01.02." + twoDigits(yy + 20), QDate(century + yy + 20 - 100, 2, 1)},   // a year ahead stays close
         {"01.02." + twoDigits(yy + 19), QDate(century + yy + 19, 2, 1)},
-        {"31.02.85", QDate(2025, 11, 7)},                                          // no such day: nothing stored
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.typed.toStdString());
@@ -155,6 +153,59 @@ TEST(DbEditors, DateWithATwoDigitYearIsCompletedOnLeaving)
     c.last->setFocus();
     EXPECT_EQ(c.date->text(), "01.02.1985");
     c.ds->cancel();
+}
+
+// A date that does not exist or is incomplete is refused with one short
+// message when the entry is finished (Enter, leaving, saving); the field keeps
+// the focus and what was typed, and the row is not saved until it is mended.
+TEST(DbEditors, AnImpossibleDateIsRefusedAndKeptForCorrection)
+{
+    TestDb db;
+    Card c(db);
+    const QString refused = QStringLiteral("Неверная дата|");
+    auto complaints = [&] {
+        int n = 0;
+        for (const QString &e : Msg::log()) { n += e.startsWith(refused) ? 1 : 0; }
+        return n;
+    };
+    for (const char *typed : {"31.02.2020", "29.02.23", "00.00.0000", "12.05"}) {
+        SCOPED_TRACE(typed);
+        enum class Finish { Enter, Leave, Save };
+        for (Finish how : {Finish::Enter, Finish::Leave, Finish::Save}) {
+            Msg::clearLog();
+            c.ds->edit();
+            c.ds->setValue("D", QDate(2025, 11, 7));
+            c.date->setFocus();
+            c.date->selectAll();
+            QTest::keyClicks(c.date, typed);
+            switch (how) {
+            case Finish::Enter: QTest::keyClick(c.date, Qt::Key_Return); break;
+            case Finish::Leave: c.last->setFocus(); break;
+            case Finish::Save: EXPECT_THROW(c.ds->post(), AbortAction); break;
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(complaints(), 1) << static_cast<int>(how) << qPrintable(Msg::log().join("\n"));
+            EXPECT_EQ(QApplication::focusWidget(), c.date);
+            EXPECT_EQ(c.date->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(c.ds->value("D").toDate(), QDate(2025, 11, 7));
+            EXPECT_EQ(c.ds->state(), Dataset::Edit);
+            c.ds->cancel();
+            EXPECT_EQ(c.date->text(), "05.03.2024") << "cancelling shows the stored date again";
+        }
+    }
+    // Mended, the row saves.
+    Msg::clearLog();
+    c.ds->edit();
+    c.date->setFocus();
+    c.date->selectAll();
+    QTest::keyClicks(c.date, "31.02.2020");
+    c.last->setFocus();
+    QCoreApplication::processEvents();
+    c.date->selectAll();
+    QTest::keyClicks(c.date, "28.02.2020");
+    c.ds->post();
+    EXPECT_EQ(c.ds->state(), Dataset::Browse);
+    EXPECT_EQ(complaints(), 1);
 }
 
 TEST(Changer, ReportsEveryChangeOfTheCurrentKey)

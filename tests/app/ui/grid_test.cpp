@@ -307,6 +307,45 @@ TEST(DataGrid, TypingInACellEditsTheRowThroughTheEditor)
     EXPECT_EQ(w.grid->model()->displayString(0, 2), "12,50");
 }
 
+// A character the code page cannot hold is refused once, with one box; the
+// cell editor stays open on what was typed so that it can be corrected.
+TEST(DataGrid, ARefusedCharacterInACellIsReportedOnceAndKeptForCorrection)
+{
+    TestDb db;
+    GridWindow w(db);
+    w.editable();
+    w.focusGrid();
+    w.grid->view()->setCurrentIndex(w.grid->proxy()->index(0, 1));
+    QTest::keyClick(w.grid->view(), Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, w.grid->view());
+    QTest::keyClick(editor, Qt::Key_End);
+    QKeyEvent umlaut(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ü"));
+    QApplication::sendEvent(editor, &umlaut);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(Msg::log().size(), 1) << qPrintable(Msg::log().join("\n"));
+    ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor stays open";
+    EXPECT_EQ(qobject_cast<QLineEdit *>(editor)->text(), QStringLiteral("Грузчикü"));
+    EXPECT_EQ(w.ds->text("NAME"), QStringLiteral("Грузчик"));
+
+    // Leaving the grid offers nothing refused to the row.
+    w.other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Msg::log().size(), 1) << qPrintable(Msg::log().join("\n"));
+
+    w.grid->view()->setCurrentIndex(w.grid->proxy()->index(0, 1));
+    QTest::keyClick(w.grid->view(), Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, "-2");
+    QTest::keyClick(editor, Qt::Key_Return);
+    w.other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.ds->state(), Dataset::Browse) << "saved on leaving";
+    EXPECT_EQ(w.ds->value(0, "NAME").toString(), QStringLiteral("Грузчик-2"));
+    EXPECT_EQ(Msg::log().size(), 1);
+}
+
 TEST(DataGrid, ManyRowsAreFetchedOnDemand)
 {
     TestDb db;
