@@ -23,8 +23,10 @@ QString programDir(const char *argv0)
 
 int main(int argc, char **argv)
 {
-    // The embedded engine reads its settings before the first attach.
-    FirebirdEnv::prepare(programDir(argc > 0 ? argv[0] : ""));
+    // The embedded engine's folders are set before anything reaches the
+    // client library; start-up checks them again and shows what is wrong.
+    QString engineProblem;
+    FirebirdEnv::prepare(programDir(argc > 0 ? argv[0] : ""), engineProblem);
 
     BrantelApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
