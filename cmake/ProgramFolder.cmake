@@ -9,6 +9,8 @@ file(MAKE_DIRECTORY ${BRANTEL_BIN_DIR}/UpdateScripts/6)
 if(NOT EXISTS ${BRANTEL_BIN_DIR}/Kvelar.cfg)
   file(WRITE ${BRANTEL_BIN_DIR}/Kvelar.cfg "")
 endif()
+# The configuration may hold DbPassword: readable by its owner only.
+file(CHMOD ${BRANTEL_BIN_DIR}/Kvelar.cfg PERMISSIONS OWNER_READ OWNER_WRITE)
 configure_file(${CMAKE_SOURCE_DIR}/db/UpdateScripts/4/1.sql ${BRANTEL_BIN_DIR}/UpdateScripts/4/1.sql COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/db/UpdateScripts/6/1.sql ${BRANTEL_BIN_DIR}/UpdateScripts/6/1.sql COPYONLY)
 

@@ -4,6 +4,7 @@
 #include "startupuiwidgets.h"
 #include "tdm.h"
 #include "termination.h"
+#include "widgethelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,5 +49,6 @@ int main(int argc, char **argv)
     }
     runGuarded([&] { dm->commitPendingWrites(); });
     dm.reset();
+    RemoveTempImages();
     return rc;
 }

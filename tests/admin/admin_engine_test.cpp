@@ -4,11 +4,14 @@
 #include "localusers.h"
 #include "testdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +125,40 @@ TEST_F(CopiedProgramFolder, SaysWhenItsEngineFolderIsMissingOrIncomplete)
     r = runToolAt(tool, {QStringLiteral("passwd"), db, QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("x")}, env);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.trimmed(), QStringLiteral("kvelar-admin: Не найдена папка встроенного сервера базы данных %1/firebird.").arg(copy));
+}
+
+// ---------------------------------------------------------------- leftovers
+
+// A run killed with -9 cannot remove its temporary database; the next run for
+// the same name removes it, and only files whose process is gone.
+TEST(ToolLeftovers, ATemporaryDatabaseOfAKilledRunIsRemovedByTheNext)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("bulk.gdb"));
+    QProcess run;
+    run.start(Tool, {QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5000000"), QStringLiteral("--orders"),
+                     QStringLiteral("0")});
+    ASSERT_TRUE(run.waitForStarted(30000));
+    const QString part = dir.filePath(QStringLiteral(".bulk.gdb.%1.part").arg(run.processId()));
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(part) && clock.elapsed() < 60000 && run.state() == QProcess::Running) { QThread::msleep(10); }
+    ASSERT_TRUE(QFileInfo::exists(part)) << run.readAllStandardError().constData();
+    run.kill();
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo::exists(part)) << "left behind";
+
+    // A run still going on (this test's own process) keeps its file.
+    const QString running = dir.filePath(QStringLiteral(".bulk.gdb.%1.part").arg(QCoreApplication::applicationPid()));
+    {
+        QFile f(running);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"), QStringLiteral("--password"),
+                                  QStringLiteral("p")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QFileInfo(running).fileName(), QStringLiteral("bulk.gdb")}));
 }
 
 // ---------------------------------------------------------------- lock folder

@@ -304,6 +304,18 @@ TEST_F(StartupTest, DatabaseNamedInTheConfigurationIsUsed)
     EXPECT_TRUE(folder.readCfg().endsWith("LastLogin=ivan\n"));
 }
 
+TEST_F(StartupTest, AConfigurationThatNeverEndsIsRefusedWithItsMessage)
+{
+    folder.makeDatabase();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.file(QStringLiteral("Kvelar.cfg"))));
+    EXPECT_FALSE(start());
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"),
+                                      QStringLiteral("fileError:Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.")
+                                          .arg(folder.file(QStringLiteral("Kvelar.cfg"))),
+                                      QStringLiteral("terminate")}));
+    EXPECT_FALSE(dm->DB->isOpen());
+}
+
 // The engine's folders are checked before anything is attached; what is
 // wrong with them ends start-up with a message naming the folder or file.
 TEST_F(StartupTest, AnUnusableEngineFolderEndsStartUpBeforeTheConnection)

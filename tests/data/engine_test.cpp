@@ -1,10 +1,13 @@
 // The embedded engine as several copies of the program use it, and the files it makes.
+#include "localusers.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,5 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeadCopyCase{"Reading", "update SPECS set NAME = NAME where ID = -1"},
                       DeadCopyCase{"HoldingTheRow", "update SPECS set NAME = 'Sorter' where ID = 7"}),
     [](const ::testing::TestParamInfo<DeadCopyCase> &info) { return std::string(info.param.name); });
+
+// The engine makes a new file readable and writable by its group whatever the umask.
+TEST(NewDatabase, IsReadableByItsOwnerOnlyWhateverTheUmask)
+{
+    QTemporaryDir dir;
+    for (const mode_t mask : {mode_t(002), mode_t(022), mode_t(077)}) {
+        const QString path = dir.filePath(QStringLiteral("new%1.gdb").arg(mask, 3, 8, QLatin1Char('0')));
+        ConnectionSettings s;
+        s.database = path;
+        s.forcedWrites = false;
+        const mode_t before = ::umask(mask);
+        {
+            Connection db;
+            EXPECT_NO_THROW(TDM::createDatabase(&db, s));
+        }
+        ::umask(before);
+        EXPECT_EQ(modeOf(path), 0600u) << "umask " << std::oct << mask;
+    }
+}
 
 } // namespace
