@@ -4,6 +4,7 @@
 #include "dbfile.h"
 #include "demodata.h"
 #include "rowwriter.h"
+#include "signin.h"
 #include "tdm.h"
 #include "terminal.h"
 #include "users.h"
@@ -100,7 +101,9 @@ QString checkedLogin(const QString &login)
 {
     const QString t = login.trimmed();
     if (t.isEmpty()) { throw UsageError{QStringLiteral("Имя пользователя не может быть пустым.")}; }
-    if (t.size() > 63) { throw UsageError{QStringLiteral("Имя пользователя длиннее 63 символов.")}; }
+    if (t.size() > SignIn::MaxLoginLength) {
+        throw UsageError{QStringLiteral("Имя пользователя длиннее %1 символов.").arg(SignIn::MaxLoginLength)};
+    }
     return t;
 }
 

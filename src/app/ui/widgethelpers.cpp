@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -84,6 +85,26 @@ bool LoadImageFromBlob(Dataset *qry, ImageView *image, const QString &blobField)
     if (!qry || qry->currentRow() < 0 || qry->isNull(blobField)) { return false; }
     QPixmap pixmap;
     if (pixmap.loadFromData(qry->blob(blobField), "JPEG")) { image->setImage(pixmap); }
+    return true;
+}
+
+bool ReadPictureFile(const QString &path, QByteArray &bytes)
+{
+    const QString caption = QStringLiteral("Ошибка чтения файла");
+    const QString name = QDir::toNativeSeparators(path);
+    QFile file(path);
+    QByteArray read;
+    if (file.open(QIODevice::ReadOnly)) { read = file.readAll(); }
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        Msg::error(caption, QStringLiteral("Не удалось прочитать файл \"%1\":\n%2").arg(name, file.errorString()));
+        return false;
+    }
+    // Pictures are shown and opened as JPEG: anything else would be stored and never seen.
+    if (QImage::fromData(read, "JPEG").isNull()) {
+        Msg::error(caption, QStringLiteral("Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.").arg(name));
+        return false;
+    }
+    bytes = read;
     return true;
 }
 

@@ -41,6 +41,11 @@ private:
 // whenever it holds data, readable or not (an unreadable image stays empty).
 bool LoadImageFromBlob(Dataset *qry, ImageView *image, const QString &blobField);
 
+// Reads a picture file the user chose, as it is. A file that cannot be read
+// or is not a JPEG picture (an empty file too) is refused with a message
+// naming it; false then, and `bytes` is left alone.
+bool ReadPictureFile(const QString &path, QByteArray &bytes);
+
 // Writes bytes to a file in the Temps folder and opens it with the desktop's
 // open action. The file is readable by the user only and replaces whatever
 // had its name (a link there is not followed). A missing Temps folder or a
