@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -133,7 +134,11 @@ BENCHMARK(BM_WorkerRegister)->ArgNames({"rows", "ordered"})->Args({500, 1})->Arg
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR));
+    QString engineProblem;
+    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
+        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) { return 1; }
     benchmark::RunSpecifiedBenchmarks();

@@ -37,7 +37,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s DATABASE\n", argv[0]);
         return 2;
     }
-    FirebirdEnv::prepare(QCoreApplication::applicationDirPath());
+    QString engineProblem;
+    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
+        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
+        return 1;
+    }
     QTemporaryDir dir;
     TDM dm;
     DM = &dm;

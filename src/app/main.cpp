@@ -4,6 +4,7 @@
 #include "startupuiwidgets.h"
 #include "tdm.h"
 #include "termination.h"
+#include "widgethelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,10 @@ QString programDir(const char *argv0)
 
 int main(int argc, char **argv)
 {
-    // The embedded engine reads its settings before the first attach.
-    FirebirdEnv::prepare(programDir(argc > 0 ? argv[0] : ""));
+    // The embedded engine's folders are set before anything reaches the
+    // client library; start-up checks them again and shows what is wrong.
+    QString engineProblem;
+    FirebirdEnv::prepare(programDir(argc > 0 ? argv[0] : ""), engineProblem);
 
     BrantelApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(true);
@@ -46,5 +49,6 @@ int main(int argc, char **argv)
     }
     runGuarded([&] { dm->commitPendingWrites(); });
     dm.reset();
+    RemoveTempImages();
     return rc;
 }

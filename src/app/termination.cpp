@@ -3,6 +3,7 @@
 #include "application.h"
 #include "fbclient.h"
 #include "tdm.h"
+#include "widgethelpers.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -46,6 +47,7 @@ void quitOnTerminationSignals()
         // signal can spin forever, and the engine recovers an attachment whose
         // process is gone as it does after a crash.
         runGuarded([] { if (DM) { DM->commitPendingWrites(); } });
+        RemoveTempImages();
         std::_Exit(0);
     });
     installHandlers();

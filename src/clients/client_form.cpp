@@ -9,7 +9,6 @@
 #include "tdm.h"
 #include "widgethelpers.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -426,13 +425,8 @@ void TClient_Frm::WorkerFotoAdd_btnClick()
 {
     if (currentClientId() <= 0) { return; }
     const QString path = Msg::openPicture(this);
-    if (path.isEmpty()) { return; }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Msg::standardError(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (path.isEmpty() || !ReadPictureFile(path, bytes)) { return; }
     Dataset *cl = DM->ClientsList_Q;
     if (cl->isEditing()) {
         cl->setValue(QStringLiteral("MAP_IMG"), bytes);

@@ -5,12 +5,14 @@
 #include "win1251.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <cmath>
 #include <csignal>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <vector>
 
@@ -192,6 +194,9 @@ void Connection::create(const ConnectionSettings &settings)
                                         reinterpret_cast<const unsigned char *>(dpb.constData()));
         });
     });
+    // The engine makes a new file readable and writable by its group whatever
+    // the umask; a database is its owner's alone.
+    if (QFileInfo(settings.database).isFile()) { ::chmod(path.constData(), 0600); }
     trace(TraceKind::Connection, QStringLiteral("created %1").arg(settings.database));
 }
 

@@ -45,9 +45,15 @@ void KvelarConfig::load(const QString &path)
     if (!f.open(QIODevice::ReadOnly)) {
         throw DbError(QStringLiteral("Не удается открыть файл \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     }
-    QByteArray bytes = f.readAll();
+    // A configuration is a few lines; a file that goes on (a link to a device,
+    // a log put in its place) is refused instead of being read without end.
+    QByteArray bytes = f.read(MaxSize + 1);
     if (f.error() != QFileDevice::NoError) {
         throw DbError(QStringLiteral("Не удается прочитать файл \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+    }
+    if (bytes.size() > MaxSize) {
+        throw DbError(QStringLiteral("Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.")
+                          .arg(QDir::toNativeSeparators(path)));
     }
     m_path = path;
     m_lines.clear();

@@ -13,8 +13,10 @@ class KvelarConfig
 public:
     enum class Encoding { Win1251, Utf8, Utf8Bom };
 
-    // Reads the whole file; throws DbError when it is missing or unreadable.
+    // Reads the whole file; throws DbError when it is missing, unreadable or
+    // larger than MaxSize.
     void load(const QString &path);
+    static constexpr qint64 MaxSize = 1024 * 1024;
     // Writes the file back to where it was read from; throws DbError on failure.
     void save() const;
 

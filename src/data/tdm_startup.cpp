@@ -1,6 +1,7 @@
 // Start-up of the data module and the datasets whose designed texts it saves.
 #include "tdm.h"
 
+#include "firebirdenv.h"
 #include "kvelarconfig.h"
 #include "startupui.h"
 
@@ -159,6 +160,12 @@ bool TDM::DataModuleCreate(StartupUi &ui, const QString &programDir)
     // 2
     const QString dir = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
     PRGDIR = QDir::cleanPath(dir) + QDir::separator();
+    // The embedded engine's root and lock folder, checked before any attach.
+    QString engineProblem;
+    if (!FirebirdEnv::prepare(PRGDIR, engineProblem)) {
+        ui.showFileError(engineProblem);
+        return giveUp();
+    }
 
     // 3: the designed texts, before any screen changes them.
     WorkerSelectDefSql = WorkerSelectList_Q->selectSql();

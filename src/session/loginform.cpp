@@ -32,6 +32,7 @@ TLogin_Frm::TLogin_Frm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     Login_edt->setObjectName(QStringLiteral("Login_edt"));
     Login_edt->setPlaceholderText(QStringLiteral("Имя пользователя"));
     Login_edt->setAccessibleName(QStringLiteral("Имя пользователя"));
+    Login_edt->setMaxLength(SignIn::MaxLoginLength);
 
     Pass_edt = new QLineEdit(this);
     Pass_edt->setObjectName(QStringLiteral("Pass_edt"));

@@ -1,4 +1,5 @@
 #include "admintool.h"
+#include "localusers.h"
 #include "passwordhash.h"
 
 #include <QDir>
@@ -79,6 +80,26 @@ TEST_F(AdminCommands, CreateAsksOnTheTerminalWhenNotGiven)
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("тайна"), users[0][1].toString()));
 }
 
+// A password given with --password is seen by every local user in the
+// process list; --password-stdin reads it from the input instead.
+TEST_F(AdminCommands, PasswordFromStandardInput)
+{
+    const QString db = path("stdin.gdb");
+    ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("Ольга"), QStringLiteral("--password-stdin")},
+                           QStringLiteral("тайна\nnot read\n").toUtf8());
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_FALSE(r.out.contains(QStringLiteral("тайна")) || r.err.contains(QStringLiteral("тайна")));
+    EXPECT_EQ(modeOf(db), 0600u) << "the database is its owner's alone";
+    {
+        DbReader rd(db);
+        EXPECT_TRUE(PasswordHash::verify(QStringLiteral("тайна"), rd.scalar(QStringLiteral("select PASS from USERS")).toString()));
+    }
+    r = runTool({QStringLiteral("passwd"), db, QStringLiteral("ольга"), QStringLiteral("--password-stdin")}, "second\r\n");
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    DbReader rd(db);
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("second"), rd.scalar(QStringLiteral("select PASS from USERS")).toString()));
+}
+
 TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
 {
     const QString db = path("w.gdb");
@@ -100,6 +121,11 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
         {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QString()}, {}, "пустым"},
         {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a")}, "one\ntwo\n", "не совпадают"},
         {{QStringLiteral("create"), db}, "\n", "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password-stdin")}, {}, "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password-stdin")}, "\nb\n", "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b"),
+          QStringLiteral("--password-stdin")},
+         "b\n", "либо --password, либо --password-stdin"},
         // A character that the database's code page cannot hold: nothing is left behind.
         {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("日本"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "WIN1251"},
         {{QStringLiteral("passwd"), db}, {}, "Не указано"},

@@ -1,15 +1,19 @@
 #include "admintool.h"
 
 #include "tdm.h"
-#include "firebirdenv.h"
 
 #include <QProcess>
 
 ToolResult runTool(const QStringList &args, const QByteArray &input)
 {
-    FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR));
+    return runToolAt(QStringLiteral(BRANTEL_BIN_DIR "/kvelar-admin"), args, QProcessEnvironment::systemEnvironment(), input);
+}
+
+ToolResult runToolAt(const QString &program, const QStringList &args, const QProcessEnvironment &env, const QByteArray &input)
+{
     QProcess p;
-    p.start(QStringLiteral(BRANTEL_BIN_DIR "/kvelar-admin"), args);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
     ToolResult r;
     if (!p.waitForStarted(30000)) {
         r.err = QStringLiteral("kvelar-admin did not start: ") + p.errorString();
@@ -26,7 +30,6 @@ ToolResult runTool(const QStringList &args, const QByteArray &input)
 
 DbReader::DbReader(const QString &path)
 {
-    FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR));
     ConnectionSettings s;
     s.database = path;
     s.password = TDM::defaultDbPassword();

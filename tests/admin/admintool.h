@@ -3,6 +3,7 @@
 #include "fbclient.h"
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +16,8 @@ struct ToolResult
     QString err;
 };
 ToolResult runTool(const QStringList &args, const QByteArray &input = {});
+// The same for the kvelar-admin at `program`, with its own environment.
+ToolResult runToolAt(const QString &program, const QStringList &args, const QProcessEnvironment &env, const QByteArray &input = {});
 
 // Reads from a database the tool made, through its own attachment.
 class DbReader

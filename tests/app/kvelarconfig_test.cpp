@@ -1,6 +1,7 @@
 // The configuration file: lines, names, encodings and line ends survive a rewrite.
 #include "dberror.h"
 #include "kvelarconfig.h"
+#include "localusers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,3 +98,54 @@ TEST_F(KvelarConfigTest, LoginOutsideTheCodePageOfAWin1251FileIsRefused)
 }
 
 } // namespace
+
+TEST_F(KvelarConfigTest, AFileLargerThanAConfigurationIsRefusedWithoutReadingItAll)
+{
+    const QString path = dir.filePath(QStringLiteral("Kvelar.cfg"));
+    const QString refused = QStringLiteral("Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.").arg(path);
+    QByteArray big(KvelarConfig::MaxSize, 'x');
+    big.prepend("LastLogin=ivan\n");
+    big.chop(15);
+
+    KvelarConfig cfg;
+    cfg.load(write(big));
+    EXPECT_EQ(cfg.value(QStringLiteral("LastLogin")), QStringLiteral("ivan")) << "1 MiB exactly is still read";
+
+    write(big + "x");
+    try {
+        cfg.load(path);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), refused);
+    }
+
+    // A configuration that never ends.
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    try {
+        cfg.load(path);
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), refused);
+    }
+}
+
+TEST_F(KvelarConfigTest, ARewriteKeepsTheFileReadableByItsOwnerOnly)
+{
+    const QString path = write("LastLogin=petr\nDbPassword=secret\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    KvelarConfig cfg;
+    cfg.load(path);
+    cfg.setValue(QStringLiteral("LastLogin"), QStringLiteral("ivan"));
+    cfg.save();
+    EXPECT_EQ(read(), QByteArray("LastLogin=ivan\nDbPassword=secret\n"));
+    EXPECT_EQ(modeOf(path), 0600u);
+}
+
+TEST(ProgramFolderLayout, TheConfigurationIsReadableByItsOwnerOnly)
+{
+    // It may hold DbPassword.
+    const QString cfg = QStringLiteral(BRANTEL_BIN_DIR "/Kvelar.cfg");
+    ASSERT_TRUE(QFile::exists(cfg));
+    EXPECT_EQ(modeOf(cfg), 0600u);
+}

@@ -1,5 +1,6 @@
 // Start-up of the data module against temporary program folders: every way it
 // can end, the configuration file it writes and the schema upgrade.
+#include "localusers.h"
 #include "mainform.h"
 #include "passwordhash.h"
 #include "programfolder.h"
@@ -8,8 +9,10 @@
 #include "messages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -299,6 +302,45 @@ TEST_F(StartupTest, DatabaseNamedInTheConfigurationIsUsed)
     // Connection settings are read, never written.
     EXPECT_TRUE(folder.readCfg().contains("DbPassword=whatever\n"));
     EXPECT_TRUE(folder.readCfg().endsWith("LastLogin=ivan\n"));
+}
+
+TEST_F(StartupTest, AConfigurationThatNeverEndsIsRefusedWithItsMessage)
+{
+    folder.makeDatabase();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.file(QStringLiteral("Kvelar.cfg"))));
+    EXPECT_FALSE(start());
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"),
+                                      QStringLiteral("fileError:Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.")
+                                          .arg(folder.file(QStringLiteral("Kvelar.cfg"))),
+                                      QStringLiteral("terminate")}));
+    EXPECT_FALSE(dm->DB->isOpen());
+}
+
+// The engine's folders are checked before anything is attached; what is
+// wrong with them ends start-up with a message naming the folder or file.
+TEST_F(StartupTest, AnUnusableEngineFolderEndsStartUpBeforeTheConnection)
+{
+    prepare();
+    ScopedEnv env{"FIREBIRD", "FIREBIRD_LOCK"};
+    QTemporaryDir other;
+    const QString link = other.filePath(QStringLiteral("locks"));
+    ASSERT_TRUE(QFile::link(other.path(), link));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(link));
+    EXPECT_FALSE(start());
+    ASSERT_EQ(ui->calls.size(), 3) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    EXPECT_EQ(ui->calls.at(1), QStringLiteral("fileError:Папка блокировок базы данных %1 не может быть использована: это символическая "
+                                              "ссылка, а не папка. Удалите её (при необходимости с помощью администратора) или укажите "
+                                              "другую папку в переменной окружения FIREBIRD_LOCK.").arg(link));
+    EXPECT_EQ(ui->calls.at(2), QStringLiteral("terminate"));
+    EXPECT_FALSE(dm->DB->isOpen());
+    EXPECT_TRUE(dm->TerminateNeed);
+    stop();
+
+    qunsetenv("FIREBIRD");
+    EXPECT_FALSE(start()) << "the folder has no firebird/ of its own";
+    ASSERT_EQ(ui->calls.size(), 3) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    EXPECT_EQ(ui->calls.at(1), QStringLiteral("fileError:Не найдена папка встроенного сервера базы данных %1/firebird.").arg(folder.path()));
+    EXPECT_FALSE(dm->DB->isOpen());
 }
 
 // The whole road for a director, ending in the main window; BRANTEL_SHOT

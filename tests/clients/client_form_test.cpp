@@ -287,11 +287,17 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     dlg.ClientMap_ImgDblClick();
     EXPECT_TRUE(Msg::log().isEmpty()) << "no map: double click does nothing";
 
-    // Not a JPEG: stored, but shown as no map.
-    Msg::queueFile(writeFile(db.dir(), QStringLiteral("plan.jpg"), QByteArray("this is no picture")));
+    // Not a JPEG picture: refused with a message naming the file, nothing stored.
+    const QString plan = writeFile(db.dir(), QStringLiteral("plan.jpg"), QByteArray("this is no picture"));
+    Msg::queueFile(plan);
     dlg.WorkerFotoAdd_btnClick();
+    EXPECT_TRUE(Msg::log().contains(
+        QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.").arg(plan)))
+        << qPrintable(Msg::log().join(QLatin1Char('\n')));
     EXPECT_FALSE(dlg.ClientMap_Img->hasImage());
     EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIETNS where MAP_IMG is not null")).toInt(), 0);
+    EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
 
     const QByteArray jpeg = jpegMap();
     Msg::queueFile(writeFile(db.dir(), QStringLiteral("map.jpg"), jpeg));

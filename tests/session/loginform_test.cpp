@@ -46,6 +46,22 @@ TEST_F(LoginFormTest, LayoutAndCaption)
     EXPECT_EQ(frm.focusWidget(), frm.Login_edt);
 }
 
+// The login field takes no more than USERS.LOGIN holds: a pasted long text is
+// cut to it instead of reaching the server, which refused it with its own box.
+TEST_F(LoginFormTest, LoginTakesAtMostTheColumnLength)
+{
+    TLogin_Frm frm(&db.dm());
+    frm.show();
+    frm.Login_edt->setFocus();
+    frm.Login_edt->insert(QString(10000, QLatin1Char('i')));
+    EXPECT_EQ(frm.Login_edt->text().size(), 63);
+    QTest::keyClicks(frm.Pass_edt, QStringLiteral("secret"));
+    QTest::keyClick(frm.Pass_edt, Qt::Key_Return);
+    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(Msg::log().join(QLatin1Char('\n')));
+    EXPECT_TRUE(frm.Error_lbl->isVisible()) << "no such user";
+    EXPECT_EQ(frm.focusWidget(), frm.Pass_edt);
+}
+
 TEST_F(LoginFormTest, LastLoginPutsTheFocusIntoThePassword)
 {
     TLogin_Frm frm(&db.dm());

@@ -54,6 +54,18 @@ TEST_F(SignInTest, MatchesLoginWithoutCaseAndPasswordExactly)
     EXPECT_EQ(SignIn::attempt(db.dm(), QStringLiteral("МАРИЯ"), QStringLiteral("Пароль'1")).user.Role, 2);
 }
 
+TEST_F(SignInTest, ALoginLongerThanTheColumnIsNoUserNotAnError)
+{
+    const QString longest(SignIn::MaxLoginLength, QChar(u'ж'));
+    addUser(5, longest, PasswordHash::hash(QStringLiteral("p")), 1);
+    EXPECT_EQ(SignIn::attempt(db.dm(), longest, QStringLiteral("p")).outcome, SignIn::Outcome::Accepted);
+    for (const int length : {SignIn::MaxLoginLength + 1, 10000}) {
+        SignIn::Result r;
+        EXPECT_NO_THROW(r = SignIn::attempt(db.dm(), QString(length, QChar(u'ж')), QStringLiteral("p"))) << length;
+        EXPECT_EQ(r.outcome, SignIn::Outcome::Wrong) << length;
+    }
+}
+
 TEST_F(SignInTest, KeyZeroNeverSignsIn)
 {
     addUser(0, QStringLiteral("zero"), QStringLiteral("z"), 1);

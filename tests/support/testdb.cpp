@@ -1,13 +1,9 @@
 #include "testdb.h"
 
-#include "firebirdenv.h"
-
-#include <QCoreApplication>
 #include <QDir>
 
 TestDb::TestDb()
 {
-    FirebirdEnv::prepare(QCoreApplication::applicationDirPath());
     m_dm = std::make_unique<TDM>();
     DM = m_dm.get();
     m_dm->PRGDIR = m_dir.path() + QDir::separator();

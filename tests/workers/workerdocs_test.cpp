@@ -107,16 +107,41 @@ TEST_F(WorkerPicturesTest, BadPhotoFiles)
     EXPECT_TRUE(photoInDb(id).isEmpty());
     EXPECT_EQ(ds()->state(), Dataset::Browse);
 
-    // Not a JPEG: stored as it is and shown blank.
-    const QString text = files.filePath(QStringLiteral("note.jpg"));
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a picture");
-    f.close();
-    Msg::queueFile(text);
+    // Not a JPEG picture (text, random bytes, nothing): refused with a
+    // message naming the file; the photo, stored or being edited, stays.
+    const QString photo = jpeg(QStringLiteral("face.jpg"), 30, 40, Qt::blue);
+    Msg::queueFile(photo);
     page->WorkerFotoAdd_btnClick();
-    EXPECT_EQ(photoInDb(id), QByteArray("not a picture"));
-    EXPECT_FALSE(page->Card->WorkerFoto_img->hasImage());
+    ASSERT_EQ(photoInDb(id), fileBytes(photo));
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i) { noise[i] = char((i * 7919 + 13) % 251); }
+    for (const QByteArray &bytes : {QByteArray("not a picture"), noise, QByteArray()}) {
+        const QString file = files.filePath(QStringLiteral("note%1.jpg").arg(bytes.size()));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        for (const bool editing : {false, true}) {
+            SCOPED_TRACE(qPrintable(QStringLiteral("%1 bytes, editing %2").arg(bytes.size()).arg(editing)));
+            if (editing) { page->WorkerEdit_btnClick(); }
+            Msg::clearLog();
+            Msg::queueFile(file);
+            page->WorkerFotoAdd_btnClick();
+            EXPECT_TRUE(logHas(QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.")
+                                   .arg(file)))
+                << qPrintable(Msg::log().join(QLatin1Char('\n')));
+            EXPECT_EQ(page->Card->WorkerFoto_img->image().size(), QSize(30, 40));
+            if (editing) { page->WorkerEdit_btnClick(); }
+            EXPECT_EQ(ds()->state(), Dataset::Browse);
+            EXPECT_EQ(photoInDb(id), fileBytes(photo));
+        }
+    }
+
+    // The same for a scan.
+    Msg::clearLog();
+    addScan(0, files.filePath(QStringLiteral("note0.jpg")));
+    EXPECT_TRUE(logHas(QStringLiteral("не является картинкой в формате JPEG")));
+    EXPECT_TRUE(scansInDb(id).isEmpty());
 }
 
 TEST_F(WorkerPicturesTest, OpeningThePhotoWritesTheTemporaryFile)

@@ -4,6 +4,7 @@
 #include "dbfile.h"
 #include "demodata.h"
 #include "rowwriter.h"
+#include "signin.h"
 #include "tdm.h"
 #include "terminal.h"
 #include "users.h"
@@ -45,7 +46,8 @@ struct Args
     bool has(const QString &name) const { return options.contains(name); }
 };
 
-Args parse(const QStringList &args, const QStringList &known)
+// `flags` are options without a value.
+Args parse(const QStringList &args, const QStringList &known, const QStringList &flags = {})
 {
     Args a;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -57,6 +59,11 @@ Args parse(const QStringList &args, const QStringList &known)
         QString name = s.mid(2);
         QString value;
         const qsizetype eq = name.indexOf(QLatin1Char('='));
+        if (flags.contains(name)) {
+            if (a.options.contains(name)) { throw UsageError{QStringLiteral("Параметр --%1 указан дважды.").arg(name)}; }
+            a.options.insert(name, QString());
+            continue;
+        }
         if (eq >= 0) {
             value = name.mid(eq + 1);
             name = name.left(eq);
@@ -94,13 +101,24 @@ QString checkedLogin(const QString &login)
 {
     const QString t = login.trimmed();
     if (t.isEmpty()) { throw UsageError{QStringLiteral("Имя пользователя не может быть пустым.")}; }
-    if (t.size() > 63) { throw UsageError{QStringLiteral("Имя пользователя длиннее 63 символов.")}; }
+    if (t.size() > SignIn::MaxLoginLength) {
+        throw UsageError{QStringLiteral("Имя пользователя длиннее %1 символов.").arg(SignIn::MaxLoginLength)};
+    }
     return t;
 }
 
-// The password of an option, or asked twice on the terminal.
+// The password of an option, one line of standard input (--password-stdin,
+// kept out of the process list), or asked twice on the terminal.
 QString passwordFrom(const Args &a)
 {
+    if (a.has(QStringLiteral("password-stdin"))) {
+        if (a.has(QStringLiteral("password"))) {
+            throw UsageError{QStringLiteral("Укажите либо --password, либо --password-stdin.")};
+        }
+        const QString p = Terminal::readLine();
+        if (p.isEmpty()) { throw UsageError{QStringLiteral("Пароль не может быть пустым.")}; }
+        return p;
+    }
     if (a.has(QStringLiteral("password"))) {
         const QString p = a.option(QStringLiteral("password"));
         if (p.isEmpty()) { throw UsageError{QStringLiteral("Пароль не может быть пустым.")}; }
@@ -116,7 +134,7 @@ QString passwordFrom(const Args &a)
 
 int cmdCreate(const QStringList &args)
 {
-    const Args a = parse(args, {QStringLiteral("login"), QStringLiteral("password")});
+    const Args a = parse(args, {QStringLiteral("login"), QStringLiteral("password")}, {QStringLiteral("password-stdin")});
     expectPositional(a, 1, "файл базы данных");
     const QString file = a.positional.at(0);
     if (QFileInfo::exists(file)) { throw DbError(QStringLiteral("Файл %1 уже существует; create создаёт только новую базу.").arg(file)); }
@@ -135,7 +153,7 @@ int cmdCreate(const QStringList &args)
 
 int cmdPasswd(const QStringList &args)
 {
-    const Args a = parse(args, {QStringLiteral("password")});
+    const Args a = parse(args, {QStringLiteral("password")}, {QStringLiteral("password-stdin")});
     expectPositional(a, 2, "файл базы данных и имя пользователя");
     const QString file = a.positional.at(0);
     const QString login = checkedLogin(a.positional.at(1));
@@ -239,11 +257,12 @@ QString usage()
 {
     return QStringLiteral(
         "Использование:\n"
-        "  kvelar-admin create FILE [--login L --password P]   новая база с первым директором\n"
-        "  kvelar-admin passwd FILE LOGIN [--password P]       новый пароль пользователя\n"
-        "  kvelar-admin demo FILE                              демонстрационная база (пароли выводятся один раз)\n"
-        "  kvelar-admin generate FILE --workers N --orders N   большие объёмы данных для замеров\n"
-        "Без --login/--password имя и пароль спрашиваются в терминале.\n");
+        "  kvelar-admin create FILE [--login L] [--password P | --password-stdin]  новая база с первым директором\n"
+        "  kvelar-admin passwd FILE LOGIN [--password P | --password-stdin]        новый пароль пользователя\n"
+        "  kvelar-admin demo FILE                                  демонстрационная база (пароли выводятся один раз)\n"
+        "  kvelar-admin generate FILE --workers N --orders N       большие объёмы данных для замеров\n"
+        "Без --login/--password имя и пароль спрашиваются в терминале. --password-stdin читает пароль\n"
+        "из первой строки стандартного ввода (--password P виден другим в списке процессов).\n");
 }
 
 int run(const QStringList &args)

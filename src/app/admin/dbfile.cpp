@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <csignal>
 #include <firebird/Interface.h>
 
 namespace DbFile {
@@ -46,11 +48,34 @@ void setForcedWrites(const QString &path, bool on)
     st.dispose();
 }
 
+namespace {
+
+// The temporary databases of earlier runs for the same name whose process is
+// gone: killed before it could remove its file, it left it behind.
+void removeLeftovers(const QFileInfo &target)
+{
+    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
+    const QString suffix = QStringLiteral(".part");
+    const QDir dir = target.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(prefix) || !name.endsWith(suffix)) { continue; }
+        bool ok = false;
+        const int pid = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).toInt(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid()) { continue; }
+        // Still running, or someone else's process: not ours to judge.
+        if (::kill(pid, 0) == 0 || errno != ESRCH) { continue; }
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+} // namespace
+
 void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad)
 {
     const QFileInfo target(path);
     if (target.exists()) { throw DbError(QStringLiteral("Файл %1 уже существует.").arg(path)); }
     if (!target.absoluteDir().exists()) { throw DbError(QStringLiteral("Нет папки %1.").arg(target.absolutePath())); }
+    removeLeftovers(target);
     const QString temp = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
     QFile::remove(temp);

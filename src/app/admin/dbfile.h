@@ -15,7 +15,8 @@ ConnectionSettings settingsFor(const QString &path);
 // Creates a database at the current schema version under a temporary name
 // beside `path`, lets `fill` write into it, and renames it to `path` only
 // when everything succeeded; on any failure the temporary file is removed
-// and the error is passed on. Refuses an existing `path`.
+// and the error is passed on. Refuses an existing `path`. Temporary files
+// that runs killed before their end left for the same name are removed first.
 // With `bulkLoad` the file is written without forced writes while `fill`
 // runs (the engine then leaves page writes to the system's cache) and forced
 // writes are turned back on before the rename: only for a file nobody else

@@ -10,6 +10,13 @@ namespace Terminal {
 
 namespace {
 
+void prompt(const QString &text)
+{
+    std::cerr << text.toStdString() << std::flush;
+}
+
+} // namespace
+
 QString readLine()
 {
     std::string line;
@@ -17,13 +24,6 @@ QString readLine()
     if (!line.empty() && line.back() == '\r') { line.pop_back(); }
     return QString::fromStdString(line);
 }
-
-void prompt(const QString &text)
-{
-    std::cerr << text.toStdString() << std::flush;
-}
-
-} // namespace
 
 QString askLine(const QString &text)
 {

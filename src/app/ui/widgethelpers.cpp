@@ -7,10 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryFile>
 #include <QUrl>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void FillCombo(QComboBox *combo, const ChoiceList &list)
 {
@@ -81,6 +88,83 @@ bool LoadImageFromBlob(Dataset *qry, ImageView *image, const QString &blobField)
     return true;
 }
 
+bool ReadPictureFile(const QString &path, QByteArray &bytes)
+{
+    const QString caption = QStringLiteral("Ошибка чтения файла");
+    const QString name = QDir::toNativeSeparators(path);
+    QFile file(path);
+    QByteArray read;
+    if (file.open(QIODevice::ReadOnly)) { read = file.readAll(); }
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        Msg::error(caption, QStringLiteral("Не удалось прочитать файл \"%1\":\n%2").arg(name, file.errorString()));
+        return false;
+    }
+    // Pictures are shown and opened as JPEG: anything else would be stored and never seen.
+    if (QImage::fromData(read, "JPEG").isNull()) {
+        Msg::error(caption, QStringLiteral("Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.").arg(name));
+        return false;
+    }
+    bytes = read;
+    return true;
+}
+
+namespace {
+
+// The temporary pictures this run wrote: the name and a descriptor of the
+// file written, kept open so that its inode cannot be reused by another file.
+struct WrittenTemp
+{
+    QString path;
+    int fd;
+};
+
+QList<WrittenTemp> &writtenTemps()
+{
+    static QList<WrittenTemp> files;
+    return files;
+}
+
+void forget(const QString &path)
+{
+    writtenTemps().removeIf([&](const WrittenTemp &w) {
+        if (w.path != path) { return false; }
+        ::close(w.fd);
+        return true;
+    });
+}
+
+// Writes a new file, readable by the user only, beside `target` and renames
+// it over whatever has the name: a link planted there is replaced, never
+// followed. The data is flushed before the rename, so a full disk is seen
+// here, whatever the size; the new file is removed then.
+bool writePrivateFile(const QString &target, const QByteArray &bytes, QString &error)
+{
+    const QFileInfo info(target);
+    QTemporaryFile file(info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+        error = file.errorString();
+        return false;
+    }
+    const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    file.close();
+    if (file.error() != QFileDevice::NoError || fd < 0) {
+        error = fd < 0 ? qt_error_string(errno) : file.errorString();
+        if (fd >= 0) { ::close(fd); }
+        return false;
+    }
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
+        error = qt_error_string(errno);
+        ::close(fd);
+        return false;
+    }
+    file.setAutoRemove(false);
+    forget(target);
+    writtenTemps().append({target, fd});
+    return true;
+}
+
+} // namespace
+
 bool OpenTempImage(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
@@ -89,19 +173,32 @@ bool OpenTempImage(const QString &path, const QByteArray &bytes)
         Msg::standardError(QStringLiteral("Не найдена папка для временных файлов: %1").arg(QDir::toNativeSeparators(dir.absolutePath())));
         return false;
     }
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        Msg::standardError(QStringLiteral("Не удалось записать файл %1: %2")
-                               .arg(QDir::toNativeSeparators(info.absoluteFilePath()), file.errorString()));
+    QString error;
+    if (!writePrivateFile(info.absoluteFilePath(), bytes, error)) {
+        Msg::standardError(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(info.absoluteFilePath()), error));
         return false;
     }
-    file.close();
     if (Msg::testMode()) {
         Msg::record(QStringLiteral("open|") + info.absoluteFilePath());
         return true;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
     return true;
+}
+
+void RemoveTempImages()
+{
+    for (const WrittenTemp &w : std::as_const(writtenTemps())) {
+        // Only the very file written: another copy of the program may have put its own there since.
+        struct stat written {}, now {};
+        const QByteArray name = QFile::encodeName(w.path);
+        if (::fstat(w.fd, &written) == 0 && ::lstat(name.constData(), &now) == 0 && now.st_dev == written.st_dev
+            && now.st_ino == written.st_ino) {
+            ::unlink(name.constData());
+        }
+        ::close(w.fd);
+    }
+    writtenTemps().clear();
 }
 
 namespace {

@@ -41,10 +41,19 @@ private:
 // whenever it holds data, readable or not (an unreadable image stays empty).
 bool LoadImageFromBlob(Dataset *qry, ImageView *image, const QString &blobField);
 
+// Reads a picture file the user chose, as it is. A file that cannot be read
+// or is not a JPEG picture (an empty file too) is refused with a message
+// naming it; false then, and `bytes` is left alone.
+bool ReadPictureFile(const QString &path, QByteArray &bytes);
+
 // Writes bytes to a file in the Temps folder and opens it with the desktop's
-// open action. A missing Temps folder or a failed write is reported with
-// the standard error box and nothing is opened.
+// open action. The file is readable by the user only and replaces whatever
+// had its name (a link there is not followed). A missing Temps folder or a
+// failed write (a full disk too) is reported with the standard error box,
+// no file is left and nothing is opened.
 bool OpenTempImage(const QString &path, const QByteArray &bytes);
+// Removes the files OpenTempImage wrote during this run; at the program's end.
+void RemoveTempImages();
 
 // The default pictures (256 x 256): 0 male, 1 female, 2 no document.
 QPixmap StockPicture(int index);

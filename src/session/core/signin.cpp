@@ -29,6 +29,8 @@ int passColumnLength(TDM &dm)
 
 Result attempt(TDM &dm, const QString &login, const QString &password)
 {
+    // A longer text names no user; the server would refuse the parameter.
+    if (login.size() > MaxLoginLength) { return {}; }
     QList<UserRow> rows;
     Dataset *q = dm.CustRQuery;
     q->close();

@@ -11,6 +11,9 @@ class TDM;
 // checked here against the stored hash (or legacy plain text), never sent.
 namespace SignIn {
 
+// The length of USERS.LOGIN: no login is longer.
+constexpr int MaxLoginLength = 63;
+
 enum class Outcome {
     Accepted,     // `user` filled
     Wrong,        // no such login or a wrong password

@@ -1,4 +1,5 @@
 #include "gridstyles.h"
+#include "localusers.h"
 #include "messages.h"
 #include "uitestdata.h"
 #include "widgethelpers.h"
@@ -8,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 TEST(GridStyles, NamedStylesHaveTheirColours)
 {
@@ -97,6 +102,82 @@ TEST(Helpers, OpenTempImageNeedsTheTempsFolder)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "abc");
+}
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+// The picture opened full size is the user's own file, put in place of
+// whatever had its name, and removed when the program ends.
+TEST(Helpers, OpenTempImageWritesAPrivateFileInPlaceOfWhateverHasItsName)
+{
+    QTemporaryDir program;
+    const QString temps = program.filePath(TDM::TempsDir);
+    ASSERT_TRUE(QDir().mkpath(temps));
+    const QString path = temps + QStringLiteral("/") + TDM::WorkerFotoFile;
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("notes.txt"));
+    writeFile(victim, "the user's notes");
+    ASSERT_TRUE(QFile::link(victim, path));
+
+    const mode_t umaskBefore = ::umask(022);
+    const bool opened = OpenTempImage(path, "picture");
+    ::umask(umaskBefore);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(contents(path), QByteArray("picture"));
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(contents(victim), QByteArray("the user's notes")) << "the link was not followed";
+    EXPECT_EQ(QDir(temps).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{TDM::WorkerFotoFile});
+
+    RemoveTempImages();
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // A file another copy of the program put there since is not ours to remove.
+    EXPECT_TRUE(OpenTempImage(path, "picture"));
+    ASSERT_TRUE(QFile::remove(path));
+    writeFile(path, "another copy's picture");
+    RemoveTempImages();
+    EXPECT_EQ(contents(path), QByteArray("another copy's picture"));
+}
+
+// A full disk: the write of a small picture fails only when its buffer is
+// written. The file size limit makes every write fail in the same way.
+TEST(Helpers, OpenTempImageOnAFullDiskSaysSoAndLeavesNoFile)
+{
+    QTemporaryDir program;
+    const QString temps = program.filePath(TDM::TempsDir);
+    ASSERT_TRUE(QDir().mkpath(temps));
+    const QString path = temps + QStringLiteral("/") + TDM::WorkerFotoFile;
+    Msg::clearLog();
+
+    rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit none {0, before.rlim_max};
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    const bool opened = OpenTempImage(path, "a small picture");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(Msg::log().size(), 1) << qPrintable(Msg::log().join(QLatin1Char('\n')));
+    EXPECT_TRUE(Msg::log().at(0).contains(QStringLiteral("Не удалось записать файл %1: ").arg(path))) << qPrintable(Msg::log().at(0));
+    EXPECT_TRUE(QDir(temps).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty()) << "no empty or partial file is left";
 }
 
 TEST(Helpers, StockPicturesAreDrawn)
