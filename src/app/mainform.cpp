@@ -83,7 +83,8 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
 
     StatusPan = new QLabel(this);
     StatusPan->setObjectName(QStringLiteral("StatusPan"));
-    StatusPan->setAccessibleName(QStringLiteral("Строка состояния"));
+    // Assistive tools read the status text itself as the label's name.
+    StatusPan->setAccessibleDescription(QStringLiteral("Строка состояния"));
     StatusPan->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Rep_Progress = new QProgressBar(this);
     Rep_Progress->setObjectName(QStringLiteral("Rep_Progress"));

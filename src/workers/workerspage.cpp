@@ -130,7 +130,7 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     Docs = new WorkerDocsPanel(WorkerDocs_tab);
     docsLayout->addWidget(Docs);
     WorkerPages->addTab(WorkerDocs_tab, QStringLiteral("Документы"));
-    WorkerPages->setTabEnabled(1, false);
+    SetPageAvailable(WorkerPages, WorkerDocs_tab, false);
     right->addWidget(WorkerPages, 1);
     root->addLayout(right, 1);
 
@@ -257,7 +257,7 @@ void WorkersPage::WorkerChangerChange()
     if (Card->WorkerSpecs_Grid) { Card->WorkerSpecs_Grid->setNoWorker(!current); }
     if (!current) {
         if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }
-        WorkerPages->setTabEnabled(WorkerPages->indexOf(WorkerDocs_tab), false);
+        SetPageAvailable(WorkerPages, WorkerDocs_tab, false);
         // A new worker or an empty list shows no one's photo nor specialties.
         if (ds->state() == Dataset::Insert) {
             showPhoto();
@@ -266,7 +266,7 @@ void WorkersPage::WorkerChangerChange()
         }
         return;
     }
-    WorkerPages->setTabEnabled(WorkerPages->indexOf(WorkerDocs_tab), true);
+    SetPageAvailable(WorkerPages, WorkerDocs_tab, true);
     showPhoto();
 
     const qint64 id = ds->intValue(QStringLiteral("ID"));

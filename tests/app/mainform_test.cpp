@@ -5,6 +5,7 @@
 #include "workerspage.h"
 #include "testdb.h"
 
+#include <QAccessible>
 #include <QDate>
 #include <QDateEdit>
 #include <QLabel>
@@ -89,6 +90,10 @@ TEST_F(MainFormTest, StatusPaneShowsTheServersText)
     mf.FormCreate();
     emit db.dm().statusMessage(QStringLiteral("violation of FOREIGN KEY"));
     EXPECT_EQ(mf.StatusPan->text(), QStringLiteral("violation of FOREIGN KEY"));
+    // Assistive tools read the same text.
+    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(mf.StatusPan);
+    ASSERT_TRUE(pane);
+    EXPECT_EQ(pane->text(QAccessible::Name), QStringLiteral("violation of FOREIGN KEY"));
 }
 
 // Start-up gave up after connecting (a failed upgrade): the window is set up

@@ -7,7 +7,9 @@
 #include "uiflow.h"
 #include "workercard.h"
 
+#include <QAccessible>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -153,4 +155,31 @@ TEST_F(WorkersPageFlow, ARefusedSaveSaysWhatReallyHappened)
     EXPECT_EQ(page->Card->WorkerPhone1_Edt->text(), QStringLiteral("555"));
     otherTr.rollback();
     other.close();
+}
+
+// What a user sees of the tab's states, assistive tools are told too: an
+// unavailable documents page, the empty register's text.
+TEST_F(WorkersPageFlow, StatesAreToldToAssistiveTools)
+{
+    QTabBar *tabs = page->WorkerPages->tabBar();
+    const int docs = page->WorkerPages->indexOf(page->WorkerDocs_tab);
+    auto tabName = [&] {
+        QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(tabs);
+        return bar && bar->child(docs) ? bar->child(docs)->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(tabName(), QStringLiteral("Документы"));
+    UiFlow::click(page->WorkerAdd_btn);
+    EXPECT_FALSE(page->WorkerDocs_tab->isEnabled());
+    EXPECT_EQ(tabName(), QStringLiteral("Документы (недоступно)"));
+    UiFlow::click(page->WorkerFree_btn);
+    EXPECT_EQ(tabName(), QStringLiteral("Документы"));
+
+    page->Workers_LeftList->setColumnFilter(2, QStringLiteral("нет такого"));
+    page->Workers_LeftList->applyFilter();
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(page->Workers_LeftList->view());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->text(QAccessible::Description), QStringLiteral("<Нет сотрудников>"));
+    page->Workers_LeftList->setColumnFilter(2, QString());
+    page->Workers_LeftList->applyFilter();
+    EXPECT_EQ(list->text(QAccessible::Description), QString());
 }

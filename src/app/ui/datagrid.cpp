@@ -82,6 +82,9 @@ public:
         const bool show = !empty->text().isEmpty() && proxy->rowCount() == 0;
         empty->setGeometry(0, 0, view()->viewport()->width(), qMax(view()->verticalHeader()->defaultSectionSize() * 2, 30));
         empty->setVisible(show);
+        // The text drawn over an empty list is told to assistive tools too.
+        const QString said = show ? empty->text() : QString();
+        if (view()->accessibleDescription() != said) { view()->setAccessibleDescription(said); }
     }
 
     void applyRowHeights(int comingRows = 0)

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,15 @@ void FillCombo(QComboBox *combo, const ChoiceList &list)
 {
     combo->clear();
     for (const ChoiceItem &item : list) { combo->addItem(item.text, QVariant(item.id)); }
+}
+
+void SetPageAvailable(QTabWidget *tabs, QWidget *page, bool available)
+{
+    const int index = tabs->indexOf(page);
+    if (index < 0) { return; }
+    tabs->setTabEnabled(index, available);
+    const QString text = tabs->tabText(index);
+    tabs->tabBar()->setAccessibleTabName(index, available ? text : text + QStringLiteral(" (недоступно)"));
 }
 
 qint64 GetIntFromCombo(const QComboBox *combo)

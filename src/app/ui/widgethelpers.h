@@ -7,11 +7,16 @@
 #include <QPixmap>
 
 class QComboBox;
+class QTabWidget;
 
 // Fills a combo box with a choice list; each item carries its ID.
 void FillCombo(QComboBox *combo, const ChoiceList &list);
 // The ID attached to the selected item (0 without a selection).
 qint64 GetIntFromCombo(const QComboBox *combo);
+
+// Enables or disables a page of a tab widget; assistive tools hear a
+// disabled page's tab named as unavailable (they are not told its state).
+void SetPageAvailable(QTabWidget *tabs, QWidget *page, bool available);
 
 // A picture shown proportionally and centred, with the ID of what it shows.
 class ImageView : public QLabel
