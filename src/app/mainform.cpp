@@ -176,7 +176,12 @@ void TMF::FormCreate()
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         return;
     }
-    connect(DM, &TDM::statusMessage, StatusPan, &QLabel::setText, Qt::UniqueConnection);
+    // The server's text stays on the status bar's one line; the whole of it is the pane's tool tip.
+    disconnect(m_statusConnection);
+    m_statusConnection = connect(DM, &TDM::statusMessage, this, [this](const QString &text) {
+        StatusPan->setText(QString(text).replace(QLatin1Char('\n'), QStringLiteral(" · ")));
+        StatusPan->setToolTip(text);
+    });
 
     // 2
     QString user = DM->CurrentUser.UserName;

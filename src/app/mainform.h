@@ -45,6 +45,7 @@ private:
 
     QWidget *m_currentTab = nullptr;
     bool m_terminate = false;
+    QMetaObject::Connection m_statusConnection;
 };
 
 extern TMF *MF;

@@ -496,6 +496,8 @@ bool TClient_Frm::resolvePendingEdits(bool chosen)
     try {
         if (!cxGrid2->commitOpenEditor()) { return false; }
         if (cc->isEditing()) { cc->checkBrowseMode(); }
+        // Contacts saved while moving in their list are made durable too.
+        if (!cl->isEditing() && DM->ClientTr->hasPendingWrites()) { DM->ClientTr->commitRetaining(); }
         if (cl->isEditing()) {
             // Editors hand over what is typed when they lose the focus.
             if (QWidget *f = focusWidget()) { f->clearFocus(); }

@@ -87,11 +87,12 @@ void TClientDeps_frm::done(int r)
         try {
             // An untouched new row is dropped, a typed one saved.
             ds->checkBrowseMode();
-            DM->ClientDeps_Tr->commitRetaining();
         } catch (const AbortAction &) {
             return;   // refused: the dialog stays open with the row
         }
     }
+    // Rows saved while moving in the list are made durable too.
+    if (DM->ClientDeps_Tr->hasPendingWrites()) { DM->ClientDeps_Tr->commitRetaining(); }
     ds->setProperty("OwnerClientId", QVariant());
     QDialog::done(r);
 }

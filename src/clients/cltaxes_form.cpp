@@ -194,11 +194,12 @@ void TClTaxes_Frm::done(int r)
         try {
             // An untouched new row is dropped, a typed one saved.
             ds->checkBrowseMode();
-            DM->ClientTaxes_Tr->commitRetaining();
         } catch (const AbortAction &) {
             return;   // refused: the dialog stays open with the row
         }
     }
+    // Rows saved while moving in the list are made durable too.
+    if (DM->ClientTaxes_Tr->hasPendingWrites()) { DM->ClientTaxes_Tr->commitRetaining(); }
     QDialog::done(r);
 }
 

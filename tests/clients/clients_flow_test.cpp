@@ -174,3 +174,29 @@ TEST_F(ClientsFlow, DoubleClickOnAnEmptyListStartsTheFirstRow)
                   QStringLiteral("Склад"));
     }
 }
+
+// A rate saved by moving to another row is stored for good when the dialog
+// closes, not left pending in the program's transaction.
+TEST_F(ClientsFlow, RatesSavedByMovingAreCommittedWhenTheDialogCloses)
+{
+    db.exec(QStringLiteral("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Повар', 150)"));
+    db.exec(QStringLiteral("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Грузчик', 120)"));
+    const qint64 cook = db.scalar(QStringLiteral("select ID from SPECS where NAME = 'Повар'")).toLongLong();
+    const qint64 loader = db.scalar(QStringLiteral("select ID from SPECS where NAME = 'Грузчик'")).toLongLong();
+    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, SPEC_ID, STAVKA, IS_COMMON) values (%1, %2, 150, 1)").arg(alfa).arg(cook));
+    clients()->open();
+    clients()->locate(QStringLiteral("ID"), alfa);
+    TClTaxes_Frm::openForClient(alfa);
+    TClTaxes_Frm dlg;
+    ASSERT_TRUE(UiFlow::activate(&dlg));
+    Dataset *ds = db.dm().ClientTaxes_Q;
+    UiFlow::clickRow(dlg.cxGrid1, 0, dlg.cxGrid1->model()->columnOfField(QStringLiteral("STAVKA")));
+    UiFlow::key(Qt::Key_Down);
+    ASSERT_EQ(ds->state(), Dataset::Insert);
+    ds->setValue(QStringLiteral("SPEC_ID"), loader);
+    UiFlow::clickRow(dlg.cxGrid1, ds->findRow(QStringLiteral("SPEC_ID"), cook), dlg.cxGrid1->model()->columnOfField(QStringLiteral("STAVKA")));
+    ASSERT_EQ(ds->state(), Dataset::Browse);
+    dlg.accept();
+    EXPECT_EQ(stored(QStringLiteral("CLIENT_TAXES")), 2);
+    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+}
