@@ -1,1 +1,0 @@
-// The sign-in window lives in this library.
