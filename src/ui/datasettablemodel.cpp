@@ -1,5 +1,5 @@
 // DatasetTableModel: the rows of a dataset as a Qt table model.
-#include "datagrid.h"
+#include "datasettablemodel.h"
 
 #include "displaytext.h"
 #include "gridstyles.h"

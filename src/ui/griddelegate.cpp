@@ -1,6 +1,6 @@
 #include "griddelegate.h"
 
-#include "datagrid.h"
+#include "datasettablemodel.h"
 #include "displaytext.h"
 #include "money.h"
 

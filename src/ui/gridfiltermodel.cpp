@@ -1,6 +1,6 @@
 #include "gridfiltermodel.h"
 
-#include "datagrid.h"
+#include "datasettablemodel.h"
 
 #include <QDate>
 #include <QDateTime>
