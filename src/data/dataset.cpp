@@ -148,6 +148,12 @@ void Dataset::open()
     if (afterScroll) { afterScroll(*this); }
 }
 
+void Dataset::openFresh()
+{
+    if (m_tr) { m_tr->commitIfActive(); }
+    open();
+}
+
 void Dataset::close()
 {
     if (!isOpen()) { return; }

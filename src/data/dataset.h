@@ -70,6 +70,10 @@ public:
     void open();
     void close();
     void reopen() { close(); open(); }
+    // Opens on a fresh transaction: the dataset's transaction is committed
+    // first when active (which closes its datasets), so that the rows are the
+    // ones the server holds now.
+    void openFresh();
     bool isOpen() const { return m_state != Inactive; }
     State state() const { return m_state; }
     bool isEditing() const { return m_state == Edit || m_state == Insert; }
