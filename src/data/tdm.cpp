@@ -1,6 +1,7 @@
 #include "tdm.h"
 
 #include "sqlparams.h"
+#include "writescope.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,53 +14,21 @@ QString TDM::defaultDbPassword() { return QStringLiteral("plovidune"); }
 TDM::TDM(QObject *parent) : QObject(parent), DB(new Connection(this))
 {
     setObjectName(QStringLiteral("DM"));
-    using I = Isolation;
-    using A = AutoStop;
-    WorkerTr = makeTr(QStringLiteral("WorkerTr"), I::Snapshot, A::RollbackRetaining);
-    ClientTr = makeTr(QStringLiteral("ClientTr"), I::Snapshot, A::RollbackRetaining);
-    ClientDeps_Tr = makeTr(QStringLiteral("ClientDeps_Tr"), I::Snapshot, A::RollbackRetaining);
-    ClientTaxes_Tr = makeTr(QStringLiteral("ClientTaxes_Tr"), I::Snapshot, A::Rollback);
-    MenOdrTr = makeTr(QStringLiteral("MenOdrTr"), I::Snapshot, A::RollbackRetaining);
-    Men_OrdPoints_Tr = makeTr(QStringLiteral("Men_OrdPoints_Tr"), I::Snapshot, A::RollbackRetaining);
-    Men_OrdReports_Tr = makeTr(QStringLiteral("Men_OrdReports_Tr"), I::Snapshot, A::None);
-    Men_Jobs_Tr = makeTr(QStringLiteral("Men_Jobs_Tr"), I::Snapshot, A::RollbackRetaining);
-    WorkerSpecs_Tr = makeTr(QStringLiteral("WorkerSpecs_Tr"), I::Snapshot, A::RollbackRetaining);
-    WorkerComms_Tr = makeTr(QStringLiteral("WorkerComms_Tr"), I::Snapshot, A::Rollback);
-    Plan_Ord_Points_Tr = makeTr(QStringLiteral("Plan_Ord_Points_Tr"), I::Snapshot, A::None);
-    Plan_PointJobs_tr = makeTr(QStringLiteral("Plan_PointJobs_tr"), I::Snapshot, A::None);
-    Plan_WorkerJobs_Tr = makeTr(QStringLiteral("Plan_WorkerJobs_Tr"), I::Snapshot, A::None);
-    CatalogTr = makeTr(QStringLiteral("CatalogTr"), I::Snapshot, A::RollbackRetaining);
-    MenWorker_Tr = makeTr(QStringLiteral("MenWorker_Tr"), I::ReadCommittedReadOnly, A::Rollback);
-    PlanWorker_Tr = makeTr(QStringLiteral("PlanWorker_Tr"), I::ReadCommittedReadOnly, A::Rollback);
-    WorkerSelected_Tr = makeTr(QStringLiteral("WorkerSelected_Tr"), I::Snapshot, A::Rollback);
-    WorkerSelectList_Tr = makeTr(QStringLiteral("WorkerSelectList_Tr"), I::Snapshot, A::Rollback);
-    // Read committed without record versions would wait on our own uncommitted rows.
-    Counts_Tr = makeTr(QStringLiteral("Counts_Tr"), I::ReadCommittedReadOnly, A::RollbackRetaining);
-    Rep_Forms_Tr = makeTr(QStringLiteral("Rep_Forms_Tr"), I::ConcurrencyNoWait, A::RollbackRetaining);
-    CustRTr = makeTr(QStringLiteral("CustRTr"), I::ReadCommittedReadOnly, A::None);
-    CustRWTr = makeTr(QStringLiteral("CustRWTr"), I::Snapshot, A::None);
-    DefTr = makeTr(QStringLiteral("DefTr"), I::Snapshot, A::RollbackRetaining);
+    CustRTr = makeTr(QStringLiteral("CustRTr"), Isolation::ReadCommittedReadOnly, AutoStop::None);
+    CustRWTr = makeTr(QStringLiteral("CustRWTr"), Isolation::Snapshot, AutoStop::None);
+    DefTr = makeTr(QStringLiteral("DefTr"), Isolation::Snapshot, AutoStop::RollbackRetaining);
 
     CustRQuery = new Dataset(DB, CustRTr, QStringLiteral("CustRQuery"), this);
     CustRQuery->setReadOnly(true);
     CustRWQuery = new Dataset(DB, CustRWTr, QStringLiteral("CustRWQuery"), this);
 
-    SpecsCat = makeLookup(QStringLiteral("SpecsCat"), QStringLiteral("select * from SPECS where  (isOLD is null) or (IsOLD = 0)  order by Name"));
-    WorkerStatus_Cat_Q = makeLookup(QStringLiteral("WorkerStatus_Cat_Q"),
-        QStringLiteral("select * from catalog where catalog.catnum = 400 and catalog.id > catalog.catnum*10 and  ((isOLD is null) or (IsOLD = 0)) order by name"));
-    UsersCat = makeLookup(QStringLiteral("UsersCat"), QStringLiteral("Select ID, LOGIN from Users"));
-    GendF_Cat = makeLookup(QStringLiteral("GendF_Cat"), QStringLiteral("select * from catalog where catalog.catnum = 100 and catalog.id > catalog.catnum *10"));
-    Gend_Cat_Q = makeLookup(QStringLiteral("Gend_Cat_Q"), QStringLiteral("select  ID, Name from catalog where Id in (1001,1002)"));
-    WorkerDeps_Cat_Q = makeLookup(QStringLiteral("WorkerDeps_Cat_Q"),
-        QStringLiteral("select * from catalog where catalog.catnum = 600 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by name"));
-    Metro_Cat_Q = makeLookup(QStringLiteral("Metro_Cat_Q"), QStringLiteral("select * from  METRO_STATIONS where  (isOLD is null) or (IsOLD = 0)  order by Name"));
-    CompUser_Cat_Q = makeLookup(QStringLiteral("CompUser_Cat_Q"),
-        QStringLiteral("select * from catalog where catalog.catnum = 200 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by ID"));
-    YESNO_CAT_Q = makeLookup(QStringLiteral("YESNO_CAT_Q"), QStringLiteral("select * from catalog where catalog.ID in (0,1)"));
-
-    createStartupDatasets();
+    createCatalogDatasets();
     createWorkerDatasets();
     createClientDatasets();
+    createOrderDatasets();
+    createPlanningDatasets();
+    createReportDatasets();
+    saveDesignedTexts();
     if (!DM) { DM = this; }
 }
 
@@ -78,12 +47,13 @@ TDM::~TDM()
 
 Transaction *TDM::makeTr(const QString &name, Isolation iso, AutoStop stop) { return new Transaction(DB, name, iso, stop, this); }
 
-Dataset *TDM::makeLookup(const QString &name, const QString &sql)
+void TDM::saveDesignedTexts()
 {
-    auto *d = new Dataset(DB, CatalogTr, name, this);
-    d->setSelectSql(sql);
-    d->setReadOnly(true);
-    return d;
+    WorkerSelectDefSql = WorkerSelectList_Q->selectSql();
+    ClientTaxesDefSql = ClientTaxes_Q->selectSql();
+    PlanOrdPointsDefSQL = Plan_Ord_Points_Q->selectSql();
+    Rep_ZP_DefSQl = Rep_ZP_Q->selectSql();
+    Rep_NetZP_DefSQl = Rep_NetZP_Q->selectSql();
 }
 
 QList<Transaction *> TDM::transactions() const { return findChildren<Transaction *>(Qt::FindDirectChildrenOnly); }
@@ -116,9 +86,8 @@ QString TDM::quoted(const QString &text)
 QList<QVariant> TDM::readRow(const QString &sql)
 {
     CustRQuery->close();
-    CustRTr->commitIfActive();
     CustRQuery->setSelectSql(sql);
-    CustRQuery->open();
+    CustRQuery->openFresh();
     QList<QVariant> row;
     if (!CustRQuery->isEmpty()) {
         for (int c = 0; c < CustRQuery->fieldNames().size(); ++c) { row << CustRQuery->value(0, c); }
@@ -131,7 +100,6 @@ QVariant TDM::readValue(const QString &sql, int column) { return readRow(sql).va
 
 bool TDM::UpdateDBbySQL(const QString &sql)
 {
-    CustRWTr->commitIfActive();
     // A colon in a procedure body is not a parameter: the text goes as it is.
     runOnCustRW(sql);
     return true;
@@ -147,22 +115,15 @@ bool TDM::UpdateDBbyScript(const QString &scriptName)
     if (!QFileInfo::exists(path)) { return false; }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) { throw DbError(QStringLiteral("Не удалось прочитать файл %1.").arg(QDir::toNativeSeparators(path))); }
-    const QString text = QString::fromUtf8(f.readAll());
-    CustRWTr->commitIfActive();
-    runOnCustRW(text);
+    runOnCustRW(QString::fromUtf8(f.readAll()));
     return true;
 }
 
-// Runs one statement and commits it; a statement or commit the server refuses
-// is rolled back, so that nothing of it stays pending.
+// Runs one statement on a fresh transaction and commits it; a statement or
+// commit the server refuses is rolled back, so that nothing of it stays pending.
 void TDM::runOnCustRW(const QString &sql)
 {
-    try {
-        Statement s(DB, CustRWTr, sql);
-        s.execute();
-        CustRWTr->commitIfActive();
-    } catch (const DbError &) {
-        if (CustRWTr->isActive()) { CustRWTr->rollback(); }
-        throw;
-    }
+    WriteScope scope(CustRWTr);
+    scope.execute(sql);
+    scope.commit();
 }

@@ -2,8 +2,15 @@
 
 #include "currentuser.h"
 #include "dataset.h"
+#include "datasetdef.h"
 #include "fbclient.h"
 #include "money.h"
+#include "tdm_catalogs.h"
+#include "tdm_clients.h"
+#include "tdm_orders.h"
+#include "tdm_planning.h"
+#include "tdm_reports.h"
+#include "tdm_workers.h"
 
 #include <QList>
 #include <QObject>
@@ -21,9 +28,17 @@ struct ChoiceItem
 };
 using ChoiceList = QList<ChoiceItem>;
 
-// The data module: the connection, every transaction and dataset, the shared
-// one-shot queries and the lookup operations. One instance, DM, for the run.
-class TDM : public QObject
+// The data module: the connection, the shared one-shot queries and the lookup
+// operations, and the transactions and datasets of every subsystem, each
+// declared in its own header (tdm_workers.h, tdm_clients.h, ...) and defined
+// in its own file. One instance, DM, for the run.
+class TDM : public QObject,
+            public TdmCatalogs,
+            public TdmWorkers,
+            public TdmClients,
+            public TdmOrders,
+            public TdmPlanning,
+            public TdmReports
 {
     Q_OBJECT
 public:
@@ -45,23 +60,12 @@ public:
 
     // Fields
     QString PRGDIR;               // the program folder, with a trailing separator
-    QString WorkerSelectDefSql;
-    QString ClientTaxesDefSql;
     CurrentUserRec CurrentUser;
-    QString PlanOrdPointsDefSQL;
-    QString Rep_ZP_DefSQl;
-    QString Rep_NetZP_DefSQl;
-    qint32 SpravInsertCatNum = 0;
     bool PostCancel = false;
     bool TerminateNeed = false;
     bool DebugMode = false;
-    bool DoWorkerCheck = false;
 
     QString tempFilePath(const char *fileName) const;
-
-    // The worker the planning screen shows; new specialties and comments
-    // belong to him. Set by the planning screen; 0 (none) until it exists.
-    std::function<qint64()> planningWorkerId = [] { return qint64(0); };
 
     // Connection
     Connection *DB;
@@ -69,29 +73,14 @@ public:
     // Creates a database at the current schema version (schema and seed data).
     static void createDatabase(Connection *db, const ConnectionSettings &settings);
 
-    // Transactions
-    Transaction *WorkerTr, *ClientTr, *ClientDeps_Tr, *ClientTaxes_Tr, *MenOdrTr, *Men_OrdPoints_Tr, *Men_OrdReports_Tr,
-        *Men_Jobs_Tr, *WorkerSpecs_Tr, *WorkerComms_Tr, *Plan_Ord_Points_Tr, *Plan_PointJobs_tr, *Plan_WorkerJobs_Tr,
-        *CatalogTr, *MenWorker_Tr, *PlanWorker_Tr, *WorkerSelected_Tr, *WorkerSelectList_Tr, *Counts_Tr, *Rep_Forms_Tr,
-        *CustRTr, *CustRWTr, *DefTr;
+    // Transactions of the shared queries and the default one; the
+    // subsystems' transactions are declared with their datasets.
+    Transaction *CustRTr, *CustRWTr, *DefTr;
     QList<Transaction *> transactions() const;
 
     // Shared one-shot queries
     Dataset *CustRQuery;
     Dataset *CustRWQuery;
-
-    // Lookup datasets (CatalogTr)
-    Dataset *SpecsCat, *WorkerStatus_Cat_Q, *UsersCat, *GendF_Cat, *Gend_Cat_Q, *WorkerDeps_Cat_Q, *Metro_Cat_Q,
-        *CompUser_Cat_Q, *YESNO_CAT_Q;
-
-    // Workers
-    Dataset *WorkersList_Q = nullptr, *WorkerDocs_Q = nullptr, *WorkerSpecs_Q = nullptr, *WorkerComms_Q = nullptr,
-            *WorkerSelectList_Q = nullptr, *WorkerSelected_Q = nullptr;
-    // Clients
-    Dataset *ClientsList_Q = nullptr, *ClientContact_Q = nullptr, *ClientTaxes_Q = nullptr, *ClientDeps_Q = nullptr,
-            *ClientsDepsCat_Q = nullptr;
-    // Planning and reports (their designed texts are saved at start)
-    Dataset *Plan_Ord_Points_Q = nullptr, *Rep_ZP_Q = nullptr, *Rep_NetZP_Q = nullptr;
 
     // One-shot statements
     // Reads the first row of a statement through CustRQuery (committing its transaction first).
@@ -117,25 +106,15 @@ public:
     Money GetJobDefStavka(qint64 ordPointId, qint64 specId, Money hours, qint64 workerId, Money hoursPrM);
     Money GetSpecDefPrice(qint64 specId, qint64 clientId);
 
-    // "select ID, UchNum, ... DEPARTMENT_S" of a worker card, ending with a line break.
-    static QString workerCardColumnsSql();
-
     // Quoting of values written into statement text.
     static QString quoted(const QString &text);
 
     // Commits what posted rows still wait in open transactions (at exit).
     void commitPendingWrites();
 
-    // Datasets defined by the subsystems.
-    void createWorkerDatasets();
-    void createWorkerSpecsDatasets();
-    void createWorkerSelectDatasets();
-    void createClientDatasets();
-    void createStartupDatasets();
-
-    // Start-up: designed texts, configuration, connection, sign-in, schema
-    // upgrade, worker list and catalogs, in this order. programDir empty: the
-    // folder of the program file. False when start-up gave up (TerminateNeed).
+    // Start-up: configuration, connection, sign-in, schema upgrade, worker
+    // list and catalogs, in this order. programDir empty: the folder of the
+    // program file. False when start-up gave up (TerminateNeed).
     bool DataModuleCreate(StartupUi &ui, const QString &programDir = QString());
     // Brings the schema up to CurrentDbVersion, one saved version at a time.
     // False, with the message to show, when start-up must end.
@@ -151,8 +130,21 @@ signals:
 
 private:
     Transaction *makeTr(const QString &name, Isolation iso, AutoStop stop);
-    Dataset *makeLookup(const QString &name, const QString &sql);
+    // A dataset of this module made from its definition.
+    Dataset *define(const DatasetDef &def) { return makeDataset(DB, def, this); }
     void runOnCustRW(const QString &sql);
+
+    // The transactions and datasets of each subsystem, made in its own file.
+    void createCatalogDatasets();
+    void createWorkerDatasets();
+    void createWorkerSpecsDatasets();
+    void createWorkerSelectDatasets();
+    void createClientDatasets();
+    void createOrderDatasets();
+    void createPlanningDatasets();
+    void createReportDatasets();
+    // Keeps the designed texts of the datasets that screens add filters to.
+    void saveDesignedTexts();
 };
 
 extern TDM *DM;

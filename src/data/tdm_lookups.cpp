@@ -1,6 +1,8 @@
 // Lookup and parameter operations of the data module.
 #include "tdm.h"
 
+#include "writescope.h"
+
 QString TDM::GetSysParam(const QString &paramName)
 {
     const QList<QVariant> row = readRow(QStringLiteral("Select * from SYSTEM_PARAMS where Upper(Name) = Upper(%1)").arg(quoted(paramName)));
@@ -9,7 +11,7 @@ QString TDM::GetSysParam(const QString &paramName)
 
 void TDM::SaveSysParam(const QString &paramName, const QString &value)
 {
-    CustRWTr->commitIfActive();
+    WriteScope scope(CustRWTr);
     CustRWQuery->close();
     CustRWQuery->setSelectSql(QStringLiteral("Select * from SYSTEM_PARAMS where Upper(Name) = Upper(%1)").arg(quoted(paramName)));
     CustRWQuery->open();
@@ -18,24 +20,13 @@ void TDM::SaveSysParam(const QString &paramName, const QString &value)
     const QString sql = missing
         ? QStringLiteral("INSERT INTO SYSTEM_PARAMS (NAME, \"VALUE\") VALUES (%1, %2)").arg(quoted(paramName), quoted(value))
         : QStringLiteral("Update system_params s set s.\"VALUE\" = %1 where s.name = upper(%2)").arg(quoted(value), quoted(paramName));
-    Statement s(DB, CustRWTr, sql);
-    s.execute();
-    CustRWTr->commitIfActive();
-}
-
-void TDM::RefreshCatalogs()
-{
-    CatalogTr->commitIfActive();
-    for (Dataset *d : {SpecsCat, WorkerStatus_Cat_Q, UsersCat, GendF_Cat, Gend_Cat_Q, WorkerDeps_Cat_Q, Metro_Cat_Q, CompUser_Cat_Q, YESNO_CAT_Q}) {
-        d->open();
-        if (d != UsersCat) { d->fetchAll(); }
-    }
+    scope.execute(sql);
+    scope.commit();
 }
 
 void TDM::StrListFromCat(const QString &sqlStr, ChoiceList &strList, bool checkOld)
 {
     CustRQuery->close();
-    CustRTr->commitIfActive();
     QString sql = sqlStr;
     if (checkOld) {
         if (sql.toUpper().contains(QLatin1String("WHERE"))) {
@@ -45,7 +36,7 @@ void TDM::StrListFromCat(const QString &sqlStr, ChoiceList &strList, bool checkO
         }
     }
     CustRQuery->setSelectSql(sql);
-    CustRQuery->open();
+    CustRQuery->openFresh();
     CustRQuery->fetchAll();
     strList.clear();
     for (int r = 0; r < CustRQuery->rowCount(); ++r) {
