@@ -334,7 +334,6 @@ void TClient_Frm::ClientEdit_BtnClick()
     } catch (const AbortAction &) {
         return;   // refused: the box is shown, the card stays in editing
     }
-    DM->ClientTr->commitRetaining();
 }
 
 void TClient_Frm::ClientDel_BtnClick()
@@ -360,7 +359,6 @@ void TClient_Frm::ClientDel_BtnClick()
     } catch (const AbortAction &) {
         return;
     }
-    DM->ClientTr->commitRetaining();
     cl->close();
     cl->open();
 }
@@ -382,7 +380,6 @@ bool TClient_Frm::storeNewClient()
     if (cl->state() != Dataset::Insert) { return true; }
     try {
         cl->post();
-        DM->ClientTr->commitRetaining();
     } catch (const AbortAction &) {
         // The client is not stored: back to the card, nothing of it can be typed.
         ClientName_edt->setFocus();
@@ -439,7 +436,6 @@ void TClient_Frm::WorkerFotoAdd_btnClick()
             showMap();
             return;
         }
-        DM->ClientTr->commitRetaining();
     }
     showMap();
 }
@@ -507,7 +503,6 @@ bool TClient_Frm::resolvePendingEdits(bool chosen)
             }
             if (save && cl->isModified()) {
                 cl->post();
-                DM->ClientTr->commitRetaining();
             } else {
                 cl->cancel();
             }

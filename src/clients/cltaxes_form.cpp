@@ -86,7 +86,7 @@ TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : QDialog(parent)
 
 TClTaxes_Frm::~TClTaxes_Frm()
 {
-    if (DM && DM->ClientTaxes_Q) {
+    if (DM) {
         DM->ClientTaxes_Q->setProperty("OwnerOrderId", QVariant());
         DM->ClientTaxes_Q->setProperty("OwnerClientId", QVariant());
     }
@@ -95,21 +95,17 @@ TClTaxes_Frm::~TClTaxes_Frm()
 void TClTaxes_Frm::openForClient(qint64 clientId)
 {
     Dataset *ds = DM->ClientTaxes_Q;
-    DM->ClientTaxes_Tr->commitIfActive();
-    ds->close();
     ds->setSelectSql(DM->ClientTaxesDefSql + QStringLiteral(" where Client_ID = :Client_ID and IS_Common = 1 order by SpecName,Have_LKM"));
     ds->setParam(QStringLiteral("Client_ID"), clientId);
-    ds->open();
+    ds->openFresh();
 }
 
 void TClTaxes_Frm::openForOrder(qint64 orderId)
 {
     Dataset *ds = DM->ClientTaxes_Q;
-    DM->ClientTaxes_Tr->commitIfActive();
-    ds->close();
     ds->setSelectSql(DM->ClientTaxesDefSql + QStringLiteral(" where Order_ID = :Order_ID order by SpecName, Have_LKM"));
     ds->setParam(QStringLiteral("Order_ID"), orderId);
-    ds->open();
+    ds->openFresh();
 }
 
 void TClTaxes_Frm::showEvent(QShowEvent *e)

@@ -156,9 +156,7 @@ bool OrdersPage::showChosenClient(qint64 clientId)
     if (!found && !cl->isEditing()) {
         // The combo is filled from a fresh read; the open list may predate a
         // client added since. Read it again rather than stay on another client.
-        cl->close();
-        DM->ClientTr->commitIfActive();
-        cl->open();
+        cl->openFresh();
         found = cl->locate(QStringLiteral("ID"), clientId);
     }
     Men_ClientComms_Memo->setPlainText(found ? cl->text(QStringLiteral("COMM")) : QString());
@@ -181,9 +179,7 @@ void OrdersPage::Men_Client_CBChange()
 void OrdersPage::openClientDialog(bool addAtStart)
 {
     Dataset *cl = DM->ClientsList_Q;
-    cl->close();
-    DM->ClientTr->commitIfActive();
-    cl->open();
+    cl->openFresh();
     const qint64 chosen = GetIntFromCombo(Men_Client_CB);
     // The chosen client by its ID: two clients may share a short name.
     if (!addAtStart && chosen > 0) { cl->locate(QStringLiteral("ID"), chosen); }

@@ -203,7 +203,6 @@ void WorkerDocsPanel::WorkerAddDoc_btnClick()
             ds->setValue(QStringLiteral("DOCUMENT"), bytes);
             ds->setValue(QStringLiteral("UPDATEUSER_ID"), DM->CurrentUser.ID);
         });
-        DM->WorkerTr->commitRetaining();
         LoadImageFromBlob(ds, WorkerDoc_img[slot], QStringLiteral("DOCUMENT"));
         LoadImageFromBlob(ds, WorkerCurDoc_Img, QStringLiteral("DOCUMENT"));
         return;
@@ -216,7 +215,6 @@ void WorkerDocsPanel::WorkerAddDoc_btnClick()
         ds->setValue(QStringLiteral("WORKER_ID"), worker);
         ds->setValue(QStringLiteral("UPDATEUSER_ID"), DM->CurrentUser.ID);
     });
-    DM->WorkerTr->commitRetaining();
     LoadImageFromBlob(ds, WorkerDoc_img[slot], QStringLiteral("DOCUMENT"));
     WorkerDoc_img[slot]->tag = ds->intValue(QStringLiteral("ID"));
     WorkerDocsUpdate_btnClick();
@@ -231,7 +229,6 @@ void WorkerDocsPanel::RzBitBtn13Click()
     const int slot = selectedSlot();
     if (!ds->isOpen() || !ds->locate(QStringLiteral("ID"), WorkerCurDoc_Img->tag)) { return; }
     ds->deleteRow();
-    DM->WorkerTr->commitRetaining();
     WorkerDocsUpdate_btnClick();
     WorkerDoc_img1Click(slot);
 }

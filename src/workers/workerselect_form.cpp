@@ -378,8 +378,7 @@ void TWorkerSelect_Frm::loadChoices()
 void TWorkerSelect_Frm::openList(qint64 workerId)
 {
     Dataset *list = DM->WorkerSelectList_Q;
-    DM->WorkerSelectList_Tr->commitIfActive();
-    list->open();
+    list->openFresh();
     if (workerId != 0) { list->locate(QStringLiteral("ID"), workerId); }
     WorkerChanger->check();
 }
@@ -418,11 +417,9 @@ QString TWorkerSelect_Frm::fioFilterValue() const { return FIO_edt->text().toUpp
 void TWorkerSelect_Frm::applyListText(const QString &filter)
 {
     Dataset *list = DM->WorkerSelectList_Q;
-    DM->WorkerSelectList_Tr->commitIfActive();
-    list->close();
     list->setSelectSql(DM->WorkerSelectDefSql + filter);
     if (filter.contains(QLatin1Char(':') + FioParam)) { list->setParam(FioParam, fioFilterValue()); }
-    list->open();
+    list->openFresh();
 }
 
 void TWorkerSelect_Frm::SetFiltr_BtnClick()
@@ -476,19 +473,16 @@ void TWorkerSelect_Frm::WorkerChangerChange()
         return;
     }
     const qint64 id = WorkerChanger->id();
-    DM->WorkerSelected_Tr->commitIfActive();
     DM->WorkerSelected_Q->setParam(QStringLiteral("worker_Id"), id);
-    DM->WorkerSelected_Q->open();
+    DM->WorkerSelected_Q->openFresh();
     showSummary();
     if (OwnerForm == QLatin1String("Exit")) { return; }
 
     showWorkerPhoto();
-    DM->WorkerSpecs_Tr->commitIfActive();
     DM->WorkerSpecs_Q->setParam(QStringLiteral("WorkerID"), id);
-    DM->WorkerSpecs_Q->open();
-    DM->WorkerComms_Tr->commitIfActive();
+    DM->WorkerSpecs_Q->openFresh();
     DM->WorkerComms_Q->setParam(QStringLiteral("Worker_ID"), id);
-    DM->WorkerComms_Q->open();
+    DM->WorkerComms_Q->openFresh();
     DM->WorkerComms_Q->last();
 
     if (OwnerForm == QLatin1String("Plan")) {

@@ -230,8 +230,7 @@ void WorkersPage::WorkersTabShow()
         WorkerChangerChange();
         return;
     }
-    DM->WorkerTr->commitIfActive();
-    ds->open();
+    ds->openFresh();
     // Keys start at 1: 0 (nothing remembered yet) stays on the first row
     // without reading the whole list in search of it.
     if (rememberedWorker > 0) { ds->locate(QStringLiteral("ID"), rememberedWorker); }
@@ -270,11 +269,8 @@ void WorkersPage::WorkerChangerChange()
     showPhoto();
 
     const qint64 id = ds->intValue(QStringLiteral("ID"));
-    if (Dataset *specs = DM->WorkerSpecs_Q) {
-        DM->WorkerSpecs_Tr->commitIfActive();
-        specs->setParam(QStringLiteral("WorkerID"), id);
-        specs->open();
-    }
+    DM->WorkerSpecs_Q->setParam(QStringLiteral("WorkerID"), id);
+    DM->WorkerSpecs_Q->openFresh();
     Docs->WorkerDocsUpdate_btnClick();
     Docs->WorkerDoc_img1Click(0);
 }
@@ -325,7 +321,6 @@ void WorkersPage::WorkerEdit_btnClick()
         // The field being typed in hands its text to the row first.
         if (QWidget *f = QApplication::focusWidget(); f && Card->isAncestorOf(f)) { f->clearFocus(); }
         ds->post();
-        DM->WorkerTr->commitRetaining();
         break;
     default:
         break;
@@ -353,7 +348,6 @@ void WorkersPage::WorkerFree_btnClick()
         ds->setValue(QStringLiteral("ISOLD"), 1);
         ds->setValue(QStringLiteral("WSTATUS_ID"), 4004);
         ds->post();
-        DM->WorkerTr->commitRetaining();
         ds->close();
         ds->open();
         break;
@@ -387,7 +381,6 @@ void WorkersPage::WorkerFotoAdd_btnClick()
         ds->edit();
         ds->setValue(QStringLiteral("FOTO"), bytes);
         ds->post();
-        DM->WorkerTr->commitRetaining();
     }
     showPhoto();
 }

@@ -37,13 +37,11 @@ QList<ColumnDesc> specsColumns()
     spec.editor = ColumnDesc::Lookup;
     spec.lookup = DM->SpecsCat;
     cols << spec;
-    if (DM->ClientsList_Q) {
-        ColumnDesc client = ColumnDesc::text(QStringLiteral("Заказчик"), QStringLiteral("CLIENT_ID"));
-        client.editor = ColumnDesc::Lookup;
-        client.lookup = DM->ClientsList_Q;
-        client.lookupDisplay = QStringLiteral("SHORTNAME");
-        cols << client;
-    }
+    ColumnDesc client = ColumnDesc::text(QStringLiteral("Заказчик"), QStringLiteral("CLIENT_ID"));
+    client.editor = ColumnDesc::Lookup;
+    client.lookup = DM->ClientsList_Q;
+    client.lookupDisplay = QStringLiteral("SHORTNAME");
+    cols << client;
     cols << ColumnDesc::text(QStringLiteral("Примечания"), QStringLiteral("COMMS"));
     ColumnDesc user = ColumnDesc::text(QStringLiteral("Изменил"), QStringLiteral("USERNAME"));
     user.focusable = false;
@@ -79,9 +77,8 @@ QList<ColumnDesc> commsColumns()
 
 void reopenOn(Dataset *ds, const QString &param, qint64 workerId)
 {
-    ds->transaction()->commitIfActive();
     ds->setParam(param, workerId);
-    ds->open();
+    ds->openFresh();
 }
 
 } // namespace
@@ -114,7 +111,7 @@ void WorkerSpecsGrid::Plan_WorkerSpecs_ViewDblClick() { startOrSave(dataset()); 
 
 void WorkerSpecsGrid::Plan_WorkerSpecs_ViewCLIENT_IDPropertiesInitPopup()
 {
-    if (DM->ClientsList_Q && !DM->ClientsList_Q->isOpen() && DM->DB->isOpen()) { DM->ClientsList_Q->open(); }
+    if (!DM->ClientsList_Q->isOpen() && DM->DB->isOpen()) { DM->ClientsList_Q->open(); }
 }
 
 WorkerCommsGrid::WorkerCommsGrid(QWidget *parent) : DataGrid(DM->WorkerComms_Q, commsColumns(), parent)
@@ -143,8 +140,7 @@ void WorkerCommsGrid::Plan_WorkerComm_ViewKeyDown(int key, Qt::KeyboardModifiers
     if (!Msg::ask(QStringLiteral("Подтвердите удаление"), QStringLiteral("Вы действительно хотите удалить данный комментарий?"))) {
         return;
     }
-    ds->deleteRow();   // commits retaining
-    ds->transaction()->commit();
-    ds->open();
+    ds->deleteRow();   // commits at once
+    ds->openFresh();
     ds->last();
 }

@@ -2,6 +2,7 @@
 
 #include "passwordhash.h"
 #include "tdm.h"
+#include "writescope.h"
 
 #include <limits>
 
@@ -34,11 +35,10 @@ Result attempt(TDM &dm, const QString &login, const QString &password)
     QList<UserRow> rows;
     Dataset *q = dm.CustRQuery;
     q->close();
-    dm.CustRTr->commitIfActive();
     q->setSelectSql(QStringLiteral("select id,Login,IsAdmin,Pass from Users where Upper(Login) = Upper(:LOGIN)"));
     q->setParam(QStringLiteral("LOGIN"), login);
     try {
-        q->open();
+        q->openFresh();
         q->fetchAll();
         for (int r = 0; r < q->rowCount(); ++r) {
             rows.append({q->value(r, 0).toLongLong(), q->value(r, 1).toString(), q->value(r, 2).toLongLong(), q->value(r, 3)});
@@ -82,19 +82,12 @@ void upgradeStoredPassword(TDM &dm, qint64 id, const QString &password)
     try {
         const QString hashed = PasswordHash::hash(password);
         if (passColumnLength(dm) < hashed.size()) { return; }
-        dm.CustRWTr->commitIfActive();
-        {
-            Statement s(dm.DB, dm.CustRWTr, QStringLiteral("update USERS set PASS = ? where ID = ?"));
-            s.setParam(0, hashed);
-            s.setParam(1, id);
-            s.execute();
-        }
-        dm.CustRWTr->commit();
+        WriteScope scope(dm.CustRWTr);
+        scope.execute(QStringLiteral("update USERS set PASS = ? where ID = ?"), {hashed, id});
+        scope.commit();
     } catch (...) {
-        try {
-            if (dm.CustRWTr->isActive()) { dm.CustRWTr->rollback(); }
-        } catch (...) {
-        }
+        // The sign-in stands with the password as it is stored; the scope
+        // has rolled back what it began.
     }
 }
 
