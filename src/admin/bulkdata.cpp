@@ -4,6 +4,7 @@
 #include "referencedata.h"
 #include "rowwriter.h"
 #include "seededrandom.h"
+#include "shifthours.h"
 #include "tdm.h"
 
 #include <QHash>

@@ -1,7 +1,5 @@
 #include "rowwriter.h"
 
-#include "money.h"
-
 namespace {
 
 QString insertSql(const QString &table, const QStringList &columns, bool returningId)
@@ -54,14 +52,4 @@ QVariant scalarOf(Connection *db, Transaction *tr, const QString &sql, const QLi
     if (st.fetch()) { v = st.value(0); }
     st.closeCursor();
     return v;
-}
-
-Money shiftHours(const QTime &start, const QTime &end)
-{
-    if (start == end) { return {}; }
-    int minutes = start.secsTo(end) / 60;
-    if (start > end) { minutes += 24 * 60; }
-    // Hundredths of an hour, rounded half up.
-    const qint64 cents = (static_cast<qint64>(minutes) * 100 * 2 + 60) / 120;
-    return Money::fromRaw(cents * (Money::Scale / 100));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "fbclient.h"
-#include "money.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -37,8 +36,3 @@ private:
 
 // The first column of the first row of a statement, with optional parameters.
 QVariant scalarOf(Connection *db, Transaction *tr, const QString &sql, const QList<QVariant> &params = {});
-
-// Hours of a shift by the hours rule: whole minutes from start to end (the end
-// on the next day when it is not after the start), in hours rounded to two
-// decimals; equal times give 0.
-Money shiftHours(const QTime &start, const QTime &end);
