@@ -1,7 +1,8 @@
-// The fixed statements of the screens, reports and catalogs, prepared against
-// a fresh database: a column, table or procedure output the schema lacks, or a
-// column name that two joined tables share, makes the server refuse them.
-// Selects are also run on a small agency, so that a sub-select over a server
+// The statements of every dataset the data module defines, and the fixed
+// statements of the screens, reports and catalogs, prepared against a fresh
+// database: a column, table or procedure output the schema lacks, or a column
+// name that two joined tables share, makes the server refuse them. Selects
+// are also run on a small agency, so that a sub-select over a server
 // procedure that gives more than one row is caught too.
 #include "testdb.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDate>
 #include <QMap>
+#include <string_view>
 
 namespace {
 
@@ -46,7 +48,7 @@ const QString kWorkerColumns = QStringLiteral(
 
 const QString kReportTail = QStringLiteral("and o.client_id in(%1) order by w.id, o.id,  op.id");
 
-QList<Case> orderCases()
+QList<Case> orderCases(const TDM &dm)
 {
     return {
         {"orders: select",
@@ -67,8 +69,6 @@ QList<Case> orderCases()
         {"order points: modify",
          "update ORDER_POINTS set COMMS = :COMMS, ENDTIME = :ENDTIME, GEND_ID = :GEND_ID, PLANWORKERSNUM = :PLANWORKERSNUM, "
          "SPEC_ID = :SPEC_ID, STARTTIME = :STARTTIME, UPDATEUSER_ID = :UPDATEUSER_ID where ID = :OLD_ID"},
-        {"order points: specialty lookup", "select * from SPECS where  (isOLD is null) or (IsOLD = 0)  order by Name"},
-        {"order points: gender lookup", "select * from catalog where catalog.catnum = 100 and catalog.id > catalog.catnum *10"},
         {"order points: jobs exist", "select * from  worker_jobs w where w.order_point_id = %POINT%"},
         {"order counts",
          "select NEEDED_COUNT, PLANED_COUNT, REP_PLANED_COUNT, REP_HOURS_COUNT, REP_SUMM, PLANED_HOURS_COUNT, "
@@ -103,24 +103,14 @@ QList<Case> orderCases()
         {"billing lines: modify",
          "update ORDER_POINTS_REPORTS set CLIENT_DEP_ID = :CLIENT_DEP_ID, COMMS = :COMMS, DOGOVOR_PRICE = :DOGOVOR_PRICE, "
          "HOURS = :HOURS, MANSNUM = :MANSNUM, SUMM = :SUMM, UPDATEUSER_ID = :UPDATEUSER_ID where ID = :OLD_ID"},
-        {"billing lines: departments", "select * from CLIENT_DEPS where Client_Id = :Client_Id  and Is_OLD = 0 order by Name "},
         {"order rates", "EXECUTE PROCEDURE SET_TAXES_TO_ORDER(%CLIENT%, %ORDER%)"},
-        {"rates: select",
-         "select Client_Taxes.id ID, CLIENT_ID, SPEC_ID, (select name from specs where specs.id = SPEC_ID) SpecName, ORDER_ID, "
-         "HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA, IS_COMMON from Client_Taxes where ORDER_ID = :ORDER_ID"},
+        {"order rates: list", dm.ClientTaxesDefSql + " where Order_ID = :Order_ID order by SpecName, Have_LKM"},
     };
 }
 
-QList<Case> planningCases()
+QList<Case> planningCases(const TDM &dm)
 {
-    const QString pointColumns = QStringLiteral(
-        "select op.ID, op.ODR_ID, o.ord_datetime, o.IS_Closed, (select Client_SName from GET_CLIENT_BYORD(op.ODR_ID)) CLIENT_NAME, "
-        "op.SPEC_ID, (select name from specs where specs.id = op.SPEC_ID) SPEC_NAME, op.STARTTIME, op.ENDTIME, op.PLANWORKERSNUM, "
-        "(select count(*) from worker_jobs where worker_jobs.order_point_id = op.ID) PLANEDWORKERSNUM, "
-        "(select FILLSTATUS from GET_ORD_FILLSTATE(op.ID)) FILLSTATUS, (select FILL_STR from GET_ORD_FILLSTATE(op.ID)) FILL_STR, "
-        "op.GEND_ID, (select NAME from GETNAMEFROMCAT(op.GEND_ID)) GEND_S, op.COMMS, op.UPDATEUSER_ID, "
-        "(select LOGIN from users where users.id = op.UPDATEUSER_ID) USERLOGIN, op.UPDATE_DATETIME "
-        "from ORDER_POINTS op inner join orders o on (op.odr_id = o.id)");
+    const QString pointColumns = dm.PlanOrdPointsDefSQL;
     return {
         {"planning: worker",
          "select " + kWorkerColumns + "from workers w where w.ID = :Worker_ID and  w.ISOLD = 0"},
@@ -158,41 +148,20 @@ QList<Case> planningCases()
          "update WORKER_JOBS set COMMS = :COMMS, END_TIME = :END_TIME, HOURS = :HOURS, START_TIME = :START_TIME, SHTRAF = :SHTRAF, "
          "TARIF = :TARIF, UPDATEUSER_ID = :UPDATEUSER_ID where ID = :OLD_ID"},
         {"worker selection: list and every filter",
-         "\nSelect ID, (select UchNum from GetUchNum(ID)) UchNum, FIO_SHORT\n    \n    from workers w where  w.ISOLD = 0"
+         dm.WorkerSelectDefSql +
          " and ((select Res from check_worker_byclient(%CLIENT%, ID)) = 1) and GEND_ID = 1001 and  ((SELECT Res FROM "
          "CHECK_WORKER_BYSPEC(ID,%SPEC%)) =1) and DEPARTMENT_ID = 6001 and METRO_ID = 1 and HAVELKM = 1 and "
          "((extract(year from current_date) - extract(year from w.birthdate)) between 18 and 60)"},
     };
 }
 
-QList<Case> reportCases()
+QList<Case> reportCases(const TDM &dm)
 {
-    const QString zp = QStringLiteral(
-        "Select w.ID Worker_ID, j.ID JOB_ID, O.id Ord_ID, op.ID Point_ID,\n"
-        "       (select UchNum from GetUchNum(w.ID)) UchNum,  FIO,\n"
-        "       PHONE1,  PASSPORT_SER, PASSPORT_NUM,\n"
-        "       PASSP_ORGAN, PASSPDATE, BANKNAME, BANKBILL, BANKCARD,\n"
-        "       Tarif as ZP\n\n\n"
-        "       from workers w  inner join worker_jobs j on (w.id = j.worker_id)\n"
-        "       inner join order_points op on (op.id = j.order_point_id)\n"
-        "       inner join orders o on (o.id = op.odr_id) where o.is_closed = 1 and o.ord_datetime\n"
-        "       between :Date1 and :Date2 and ((w.bankname is not null) or (w.bankbill is not null)\n"
-        "       or (w.bankcard is not null)) and j.Payed <> 1\n\n");
-    const QString netZp = QStringLiteral(
-        "       Select w.ID Worker_ID, j.ID JOB_ID, O.id Ord_ID, op.ID Point_ID,\n"
-        "       (select UchNum from GetUchNum(w.ID)) UchNum,  FIO,\n"
-        "       PHONE1,  PASSPORT_SER, PASSPORT_NUM,\n"
-        "       PASSP_ORGAN, PASSPDATE, BANKNAME, BANKBILL, BANKCARD,\n"
-        "       Tarif as ZP\n\n\n"
-        "       from workers w  inner join worker_jobs j on (w.id = j.worker_id)\n"
-        "       inner join order_points op on (op.id = j.order_point_id)\n"
-        "       inner join orders o on (o.id = op.odr_id) where o.is_closed = 1 and (o.ord_datetime\n"
-        "       between :Date1 and :Date2) and j.Payed <> 1 and TARIF <> 0 \n\n");
     const QString period = QStringLiteral(" between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and ");
     return {
         {"reports: clients", "Select ID, ShortName from Clietns where ISOLD = 0 order by clietns.ShortName"},
-        {"payroll", zp + kReportTail.arg(QStringLiteral("%CLIENT%"))},
-        {"unpaid payroll", netZp + kReportTail.arg(QStringLiteral("%CLIENT%"))},
+        {"payroll", dm.Rep_ZP_DefSQl + kReportTail.arg(QStringLiteral("%CLIENT%"))},
+        {"unpaid payroll", dm.Rep_NetZP_DefSQl + kReportTail.arg(QStringLiteral("%CLIENT%"))},
         {"payroll marking", "Update worker_jobs wj set wj.payed = 1 where wj.id in (%JOB%) and wj.worker_id not in (0)"},
         {"client detail",
          "select r.id as Det_ID,\nORDER_ID,\nClient_ID,\nord_datetime,\nMANSNUM,\nHOURS,\n(hours * Mansnum) ManHours,\n"
@@ -279,28 +248,13 @@ QList<Case> catalogCases()
 QList<Case> lookupCases()
 {
     return {
-        {"lookup: specialties", "select * from SPECS where  (isOLD is null) or (IsOLD = 0)  order by Name"},
-        {"lookup: statuses",
-         "select * from catalog where catalog.catnum = 400 and catalog.id > catalog.catnum*10 and  ((isOLD is null) or (IsOLD = 0)) order by name"},
-        {"lookup: users", "Select ID, LOGIN from Users"},
-        {"lookup: genders", "select  ID, Name from catalog where Id in (1001,1002)"},
-        {"lookup: departments",
-         "select * from catalog where catalog.catnum = 600 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by name"},
-        {"lookup: stations", "select * from  METRO_STATIONS where  (isOLD is null) or (IsOLD = 0)  order by Name"},
-        {"lookup: computer skills",
-         "select * from catalog where catalog.catnum = 200 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by ID"},
-        {"lookup: no/yes", "select * from catalog where catalog.ID in (0,1)"},
         {"lookup: category entries",
          "select ID, NAME from catalog where catalog.catnum = 100 and catalog.id > catalog.catnum *10\n and ((isOLD is null) or (IsOLD = 0))"},
         {"lookup: parameter insert", "INSERT INTO SYSTEM_PARAMS (NAME, \"VALUE\") VALUES ('X', '1')"},
         {"lookup: client rate", "Select STAVKA from CLIENT_TAXES where CLient_ID = %CLIENT% and Spec_ID = %SPEC%"},
         {"lookup: specialty rate", "Select WORKER_TAX_DEF from specs where ID = %SPEC%"},
         {"sign-in", "select id,Login,IsAdmin from Users where Upper(Login) = Upper('director') and Pass = 'x'"},
-        {"client register", "Select * from clietns where ISOLD = 0 order by clietns.ShortName"},
-        {"client departments", "select * from CLIENT_DEPS where Client_Id = :Client_Id order by Name"},
         {"client contacts", "Select * from CLIENT_CONTACTS where CLIENT_ID = %CLIENT%"},
-        {"worker scans", "select * from DOCUMENTS where Worker_ID  = :Worker_ID order by ID"},
-        {"worker register", "select " + kWorkerColumns + "from workers w where w.ISOLD = 0"},
     };
 }
 
@@ -345,21 +299,25 @@ protected:
     // A value for each parameter name that the statements use.
     QVariant paramValue(const QString &name) const
     {
+        if (values.contains(name)) { return values.value(name); }
         if (name == "DATE1") { return QDate(2026, 5, 1); }
         if (name == "DATE2") { return QDate(2026, 6, 30); }
         if (name == "CATNUM") { return 400; }
         if (name == "CLIENT_ID") { return ids["CLIENT"]; }
         if (name == "ORD_ID" || name == "ORDER_ID") { return ids["ORDER"]; }
-        if (name == "WORKER_ID") { return ids["WORKER"]; }
+        if (name == "WORKER_ID" || name == "WORKERID") { return ids["WORKER"]; }
         if (name == "ORDER_POINT_ID") { return ids["POINT"]; }
         return {};
     }
 
     // Prepares the statement; a select is also run to its end. Returns the
     // server's refusal, or an empty text; rows counts the rows read.
-    QString tryStatement(const Case &c, int &rows)
+    QString tryStatement(const Case &c, int &rows) { return tryStatement(c.sql, rows); }
+
+    // The same for a statement text; columns gets the names of a select's
+    // columns, firstRow the values of its first row.
+    QString tryStatement(QString sql, int &rows, QStringList *columns = nullptr, QList<QVariant> *firstRow = nullptr)
     {
-        QString sql = c.sql;
         for (auto it = ids.cbegin(); it != ids.cend(); ++it) { sql.replace("%" + it.key() + "%", QString::number(it.value())); }
         const ParsedSql parsed = parseNamedParams(sql);
         Transaction tr(db.dm().DB, QStringLiteral("StatementsTr"), Isolation::Snapshot);
@@ -372,7 +330,11 @@ protected:
                     st.setParam(i, v);
                 }
                 st.openCursor();
-                while (st.fetch()) { ++rows; }
+                if (columns) { *columns = st.columnNames(); }
+                while (st.fetch()) {
+                    if (firstRow && rows == 0) { *firstRow = st.row(); }
+                    ++rows;
+                }
                 st.closeCursor();
             }
             tr.rollback();
@@ -406,41 +368,92 @@ protected:
 
     TestDb db;
     QMap<QString, qint64> ids;
+    // Parameter values that stand before those of paramValue.
+    QMap<QString, QVariant> values;
 };
 
 } // namespace
 
 TEST_F(Statements, OrdersJobsAndBilling)
 {
-    checkAll(orderCases());
+    checkAll(orderCases(db.dm()));
     // The counts give one row, the job list and the availability search see the jobs.
-    EXPECT_EQ(rowsOf(orderCases(), "order counts"), 1);
-    EXPECT_EQ(rowsOf(orderCases(), "jobs: select"), 2);
-    EXPECT_EQ(rowsOf(orderCases(), "availability search"), 1);
+    EXPECT_EQ(rowsOf(orderCases(db.dm()), "order counts"), 1);
+    EXPECT_EQ(rowsOf(orderCases(db.dm()), "jobs: select"), 2);
+    EXPECT_EQ(rowsOf(orderCases(db.dm()), "availability search"), 1);
 }
 
 TEST_F(Statements, Planning)
 {
-    checkAll(planningCases());
-    EXPECT_EQ(rowsOf(planningCases(), "planning: worker jobs"), 2);
-    EXPECT_EQ(rowsOf(planningCases(), "planning: points, no filter"), 1);
-    EXPECT_EQ(rowsOf(planningCases(), "worker selection: list and every filter"), 0);
+    checkAll(planningCases(db.dm()));
+    EXPECT_EQ(rowsOf(planningCases(db.dm()), "planning: worker jobs"), 2);
+    EXPECT_EQ(rowsOf(planningCases(db.dm()), "planning: points, no filter"), 1);
+    EXPECT_EQ(rowsOf(planningCases(db.dm()), "worker selection: list and every filter"), 0);
 }
 
 TEST_F(Statements, Reports)
 {
-    checkAll(reportCases());
-    EXPECT_EQ(rowsOf(reportCases(), "payroll"), 2);
-    EXPECT_EQ(rowsOf(reportCases(), "client detail"), 2);
-    EXPECT_EQ(rowsOf(reportCases(), "client detail sums"), 2);
-    EXPECT_EQ(rowsOf(reportCases(), "passport list"), 1);
+    checkAll(reportCases(db.dm()));
+    EXPECT_EQ(rowsOf(reportCases(db.dm()), "payroll"), 2);
+    EXPECT_EQ(rowsOf(reportCases(db.dm()), "client detail"), 2);
+    EXPECT_EQ(rowsOf(reportCases(db.dm()), "client detail sums"), 2);
+    EXPECT_EQ(rowsOf(reportCases(db.dm()), "passport list"), 1);
 }
 
-TEST_F(Statements, LookupsSignInAndRegisters)
+TEST_F(Statements, LookupsAndSignIn)
 {
     checkAll(lookupCases());
-    EXPECT_EQ(rowsOf(lookupCases(), "lookup: genders"), 2);
     EXPECT_EQ(rowsOf(lookupCases(), "sign-in"), 1);
+}
+
+// Every dataset of the data module, found among its children: its select is
+// run, its refresh and save statements prepared, and every parameter of
+// those names a field of the row (or the field's old value).
+TEST_F(Statements, EveryDatasetOfTheDataModule)
+{
+    QMap<QString, int> rowsRead;
+    for (Dataset *d : db.dm().findChildren<Dataset *>()) {
+        // The shared one-shot queries get their text when they are used.
+        if (d->selectSql().trimmed().isEmpty()) { continue; }
+        const std::string name = d->name().toStdString();
+        int rows = 0;
+        QStringList fields;
+        QList<QVariant> first;
+        const QString refused = tryStatement(d->selectSql(), rows, &fields, &first);
+        EXPECT_EQ(refused, QString()) << name << ": select";
+        rowsRead[d->name()] = rows;
+        // The refresh reads the first row back by its key.
+        const QVariant key = first.value(fields.indexOf(d->keyField()));
+        values.insert(d->keyField(), key.isNull() ? QVariant(0) : key);
+        const std::pair<const char *, QString> statements[] = {
+            {"refresh", d->refreshSql()}, {"modify", d->modifySql()}, {"insert", d->insertSql()}, {"delete", d->deleteSql()}};
+        for (const auto &[kind, sql] : statements) {
+            if (sql.isEmpty()) { continue; }
+            int read = 0;
+            EXPECT_EQ(tryStatement(sql, read), QString()) << name << ": " << kind;
+            if (kind == std::string_view("refresh") && !key.isNull()) { EXPECT_EQ(read, 1) << name << ": the row read back"; }
+            if (!refused.isEmpty()) { continue; }
+            for (const QString &param : parseNamedParams(sql).names) {
+                const QString field = param.startsWith(QLatin1String("OLD_")) ? param.mid(4) : param;
+                EXPECT_TRUE(fields.contains(field)) << name << ": " << kind << " uses :" << param.toStdString()
+                                                    << ", which the select does not read";
+            }
+        }
+        values.clear();
+        // A dataset that saves rows has statements for every way of saving.
+        if (!d->isReadOnly()) {
+            EXPECT_FALSE(d->modifySql().isEmpty() || d->insertSql().isEmpty() || d->deleteSql().isEmpty()) << name;
+        }
+    }
+    // The walk reaches every subsystem's datasets; the agency's rows are read.
+    EXPECT_EQ(rowsRead.value("Gend_Cat_Q", -1), 2);
+    EXPECT_EQ(rowsRead.value("WorkersList_Q", -1), 1);
+    EXPECT_EQ(rowsRead.value("WorkerSelected_Q", -1), 1);
+    EXPECT_EQ(rowsRead.value("ClientsList_Q", -1), 1);
+    EXPECT_EQ(rowsRead.value("ClientDeps_Q", -1), 1);
+    EXPECT_EQ(rowsRead.value("Plan_Ord_Points_Q", -1), 1);
+    EXPECT_EQ(rowsRead.value("Rep_ZP_Q", -1), 2);
+    EXPECT_EQ(rowsRead.value("Rep_NetZP_Q", -1), 2);
 }
 
 TEST_F(Statements, CatalogsAndIndexMaintenance)
