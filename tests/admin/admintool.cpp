@@ -21,10 +21,16 @@ ToolResult runToolAt(const QString &program, const QStringList &args, const QPro
     }
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(300000);
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    // A run that has not ended in five minutes hangs: it fails like a crash, and says so.
+    const bool finished = p.waitForFinished(300000);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished(30000);
+    }
+    r.exitCode = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
+    if (!finished) { r.err += QStringLiteral("\nkvelar-admin did not end within five minutes and was killed"); }
     return r;
 }
 

@@ -3,7 +3,7 @@
 #include "messages.h"
 #include "orderspage.h"
 #include "workerspage.h"
-#include "testdb.h"
+#include "dbtest.h"
 
 #include <QAccessible>
 #include <QDate>
@@ -15,12 +15,7 @@
 
 namespace {
 
-class MainFormTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { Msg::setTestMode(true); }
-    TestDb db;
-};
+using MainFormTest = DbTest;
 
 TEST_F(MainFormTest, TabsInOrderWithTheirCaptions)
 {

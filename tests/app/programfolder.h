@@ -1,16 +1,13 @@
 #pragma once
 
 #include "fbclient.h"
+#include "qtprint.h"
 #include "startupui.h"
 
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
-#include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class TDM;
 

@@ -4,8 +4,10 @@
 #include "mainform.h"
 #include "passwordhash.h"
 #include "programfolder.h"
+#include "shots.h"
 #include "tdm.h"
 
+#include "boxes.h"
 #include "messages.h"
 
 #include <QDir>
@@ -22,8 +24,6 @@ const QString UpgradeError = QStringLiteral("message:Ошибка обновле
 class StartupTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Msg::setTestMode(true); }
-
     // Runs start-up in a fresh data module; `ui` records what it shows.
     bool start(const QString &login = QStringLiteral("ivan"), const QString &password = QStringLiteral("secret"))
     {
@@ -64,6 +64,7 @@ protected:
         return writes;
     }
 
+    CleanBoxes boxes;
     ProgramFolder folder;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<RecordingUi> ui;
@@ -343,8 +344,8 @@ TEST_F(StartupTest, AnUnusableEngineFolderEndsStartUpBeforeTheConnection)
     EXPECT_FALSE(dm->DB->isOpen());
 }
 
-// The whole road for a director, ending in the main window; BRANTEL_SHOT
-// names a file to keep a picture of the window in.
+// The whole road for a director, ending in the main window (a picture of it
+// is kept when BRANTEL_SHOTS_DIR is set).
 TEST_F(StartupTest, DirectorGetsTheMainWindow)
 {
     prepare(QString(), 1);
@@ -354,10 +355,7 @@ TEST_F(StartupTest, DirectorGetsTheMainWindow)
     EXPECT_EQ(mf.windowTitle(), QStringLiteral("\"Brantel\" v.1.31 - Пользователь 'ivan' (директор)"));
     mf.resize(1400, 860);
     mf.show();
-    const QPixmap shot = mf.grab();
-    EXPECT_FALSE(shot.isNull());
-    const QByteArray target = qgetenv("BRANTEL_SHOT");
-    if (!target.isEmpty()) { shot.save(QString::fromLocal8Bit(target)); }
+    EXPECT_TRUE(Shots::take(&mf, QStringLiteral("shot_main_window")));
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "client_form.h"
 #include "clientdeps_form.h"
 #include "cltaxes_form.h"
-#include "clientsfixture.h"
+#include "dbtest.h"
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "uiflow.h"
+#include "shots.h"
+#include "testfiles.h"
 #include "widgethelpers.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,12 +20,12 @@
 
 namespace {
 
-using ClientForm = ClientsTest;
+using ClientForm = DbTest;
 
+// A map with two streets and the office marked.
 QByteArray jpegMap()
 {
-    QImage img(480, 320, QImage::Format_RGB32);
-    img.fill(QColor(0xEE, 0xF2, 0xE6));
+    QImage img = TestFiles::plain(480, 320, QColor(0xEE, 0xF2, 0xE6));
     QPainter p(&img);
     p.setPen(QPen(QColor(0x90, 0x90, 0x90), 14));
     p.drawLine(0, 160, 480, 160);
@@ -36,28 +36,15 @@ QByteArray jpegMap()
     p.setPen(Qt::black);
     p.drawText(QRect(320, 90, 150, 40), QStringLiteral("Офис"));
     p.end();
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPEG");
-    return bytes;
-}
-
-QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = QDir(dir).filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
+    return TestFiles::jpeg(img);
 }
 
 } // namespace
 
 TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne)
 {
-    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-    const qint64 vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
+    agency.client("ООО Альфа");
+    const qint64 vega = agency.client("ООО Вега");
     TClient_Frm dlg;
     dlg.show();
     Dataset *cl = db.dm().ClientsList_Q;
@@ -73,8 +60,8 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Сохранить"));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Отменить"));
     EXPECT_TRUE(dlg.ClientEditMode_lbl->isVisibleTo(&dlg));
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Бета"));
-    typeInto(dlg.ShortName_edt, QStringLiteral("Бета"));
+    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Бета"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Бета"));
     dlg.ClientEdit_BtnClick();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     EXPECT_EQ(cl->rowCount(), 3);
@@ -90,9 +77,9 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     // Starting another client while one is edited is refused.
     cl->locate("ID", vega);
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Гамма"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Гамма"));
     dlg.ClientAdd_BtnClick();
-    EXPECT_TRUE(shown(QStringLiteral("Закончите редактирование текущего клиента")));
+    EXPECT_TRUE(Boxes::shownText(QStringLiteral("Закончите редактирование текущего клиента")));
     dlg.ClientDel_BtnClick();   // "Отменить"
     EXPECT_EQ(cl->state(), Dataset::Browse);
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить"));
@@ -109,7 +96,7 @@ TEST_F(ClientForm, OnlyTheDirectorRemovesAClient)
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("role %1, answer %2").arg(c.role).arg(c.answer).toStdString());
-        const qint64 id = addClient(QStringLiteral("Клиент %1").arg(n), QStringLiteral("К%1").arg(n));
+        const qint64 id = agency.client(QStringLiteral("Клиент %1").arg(n), {.shortName = QStringLiteral("К%1").arg(n)});
         db.signInAs(QStringLiteral("user%1").arg(n++), c.role);
         Msg::clearLog();
         TClient_Frm dlg;
@@ -120,7 +107,7 @@ TEST_F(ClientForm, OnlyTheDirectorRemovesAClient)
         ASSERT_TRUE(cl->locate("ID", id));
         if (c.role == 1) { Msg::queueAnswer(c.answer); }   // only the director is asked
         dlg.ClientDel_BtnClick();
-        EXPECT_EQ(shown(QStringLiteral("У Вас нет прав удалять клиентов!")), c.role != 1);
+        EXPECT_EQ(Boxes::shownText(QStringLiteral("У Вас нет прав удалять клиентов!")), c.role != 1);
         EXPECT_EQ(Msg::log().contains(QStringLiteral("Подтвердите удаление|") + question), c.role == 1);
         EXPECT_EQ(cl->findRow("ID", id) < 0, c.removed);
         EXPECT_EQ(db.scalar(QStringLiteral("select ISOLD from CLIETNS where ID = %1").arg(id)).toInt(), c.removed ? 1 : 0);
@@ -130,7 +117,7 @@ TEST_F(ClientForm, OnlyTheDirectorRemovesAClient)
 
 TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
 {
-    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    agency.client("ООО Альфа");
     TClient_Frm dlg;
     dlg.show();
     Dataset *cl = db.dm().ClientsList_Q;
@@ -138,15 +125,15 @@ TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
 
     // Without the required name the client cannot be stored: no contact either.
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
     dlg.ContactAppend();
-    EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
+    EXPECT_EQ(Boxes::count(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
     EXPECT_EQ(cl->state(), Dataset::Insert) << "the card keeps its input";
     EXPECT_NE(cc->state(), Dataset::Insert);
     EXPECT_FALSE(dlg.cxGrid2->model()->isEditable());
     EXPECT_EQ(dlg.focusWidget(), dlg.ClientName_edt);
 
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
     dlg.ContactAppend();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     const qint64 newId = cl->intValue("ID");
@@ -162,12 +149,10 @@ TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
 TEST_F(ClientForm, EnteringTheContactsGridStoresANewClientFirst)
 {
     TClient_Frm dlg;
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(UiFlow::activate(&dlg));
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
-    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
     dlg.cxGrid2->view()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
@@ -177,9 +162,9 @@ TEST_F(ClientForm, EnteringTheContactsGridStoresANewClientFirst)
 
 TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
 {
-    const qint64 a = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-    const qint64 b = addClient(QStringLiteral("ООО Бета"), QStringLiteral("Бета"));
-    db.exec(QStringLiteral("insert into CLIENT_CONTACTS (CLIENT_ID, FIO) values (%1, 'Сидоров')").arg(b));
+    const qint64 a = agency.client("ООО Альфа");
+    const qint64 b = agency.client("ООО Бета");
+    agency.contact(b, "Сидоров");
     TClient_Frm dlg;
     dlg.show();
     Dataset *cl = db.dm().ClientsList_Q;
@@ -206,7 +191,7 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
 
     // A name still in its cell when the dialog closes is saved.
     ASSERT_TRUE(cl->locate("ID", b));
-    auto *fio = openEditor<QLineEdit>(dlg.cxGrid2, QStringLiteral("FIO"));
+    auto *fio = UiFlow::openEditor<QLineEdit>(dlg.cxGrid2, QStringLiteral("FIO"));
     ASSERT_NE(fio, nullptr);
     fio->setText(QStringLiteral("Сидоров Семён"));
     dlg.Ok_BtnClick();
@@ -219,7 +204,7 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
 
 TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
 {
-    const qint64 a = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 a = agency.client("ООО Альфа");
     struct Case { bool choose; int answer; const char *expected; };
     const Case cases[] = {
         {true, 0, "Альфа1"},          // "Выбрать" saves the card
@@ -235,7 +220,7 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
         cl->locate("ID", a);
         dlg.ClientEdit_BtnClick();
         dlg.ShortName_edt->end(false);
-        typeInto(dlg.ShortName_edt, QString::number(++n));
+        UiFlow::type(dlg.ShortName_edt, QString::number(++n));
         if (c.answer) { Msg::queueAnswer(c.answer); }
         c.choose ? dlg.Ok_BtnClick() : dlg.RzBitBtn7Click();
         EXPECT_FALSE(dlg.isVisible());
@@ -249,7 +234,7 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
     TClient_Frm dlg;
     dlg.show();
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Без имени"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Без имени"));
     dlg.Ok_BtnClick();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert);
@@ -261,7 +246,7 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
 
 TEST_F(ClientForm, TheClientListIsEditedSafelyAfterTheDialogIsFreed)
 {
-    const qint64 a = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 a = agency.client("ООО Альфа");
     {
         TClient_Frm dlg;
         dlg.show();
@@ -279,7 +264,7 @@ TEST_F(ClientForm, TheClientListIsEditedSafelyAfterTheDialogIsFreed)
 
 TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
 {
-    addClient(QStringLiteral("ООО «Северный склад»"), QStringLiteral("Северный склад"));
+    agency.client("ООО «Северный склад»");
     ASSERT_TRUE(QDir(db.dir()).mkpath(QStringLiteral("Temps")));
     TClient_Frm dlg;
     dlg.show();
@@ -288,7 +273,7 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     EXPECT_TRUE(Msg::log().isEmpty()) << "no map: double click does nothing";
 
     // Not a JPEG picture: refused with a message naming the file, nothing stored.
-    const QString plan = writeFile(db.dir(), QStringLiteral("plan.jpg"), QByteArray("this is no picture"));
+    const QString plan = TestFiles::write(QDir(db.dir()).filePath(QStringLiteral("plan.jpg")), QByteArray("this is no picture"));
     Msg::queueFile(plan);
     dlg.WorkerFotoAdd_btnClick();
     EXPECT_TRUE(Msg::log().contains(
@@ -300,7 +285,7 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
 
     const QByteArray jpeg = jpegMap();
-    Msg::queueFile(writeFile(db.dir(), QStringLiteral("map.jpg"), jpeg));
+    Msg::queueFile(TestFiles::write(QDir(db.dir()).filePath(QStringLiteral("map.jpg")), jpeg));
     dlg.WorkerFotoAdd_btnClick();
     EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
     EXPECT_FALSE(dlg.NoMap_lbl->isVisibleTo(&dlg));
@@ -313,9 +298,7 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     dlg.ClientMap_ImgDblClick();
     const QString copy = db.dm().tempFilePath(TDM::ClientMapFile);
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("open|") + copy));
-    QFile f(copy);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), jpeg);
+    EXPECT_EQ(TestFiles::read(copy), jpeg);
 
     // For the eye: the dialog with a map and two contacts.
     Dataset *cc = db.dm().ClientContact_Q;
@@ -328,7 +311,7 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     cc->setValue("FIO", QStringLiteral("Орлов Пётр"));
     cc->setValue("POST", QStringLiteral("Начальник смены"));
     dlg.ContactPost();
-    dlg.grab().save(QStringLiteral("/tmp/shot_client.png"));
+    EXPECT_TRUE(Shots::take(&dlg, QStringLiteral("shot_client")));
 }
 
 TEST_F(ClientForm, RatesAndDepartmentsNeedAClient)
@@ -341,46 +324,37 @@ TEST_F(ClientForm, RatesAndDepartmentsNeedAClient)
     dlg.Stavki_btnClick();
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("Информация|Не выбран клиент для редактирования ставок.")));
     dlg.RzBitBtn4Click();
-    EXPECT_TRUE(shown(QStringLiteral("Не выбран клиент.")));
+    EXPECT_TRUE(Boxes::shownText(QStringLiteral("Не выбран клиент.")));
 }
 
 TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
 {
-    const qint64 spec = addSpec(QStringLiteral("Повар"), QStringLiteral("150"));
+    const qint64 spec = agency.spec("Повар", {.workerRate = 150});
     TClient_Frm dlg;
     dlg.show();
     Dataset *cl = db.dm().ClientsList_Q;
 
     // Without the required name the client is not stored and nothing opens.
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
     bool opened = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *rates = qobject_cast<TClTaxes_Frm *>(w); rates && rates->isVisible()) {
-                opened = true;
-                rates->reject();
-            }
-        }
-    });
+    UiFlow::whenShown<TClTaxes_Frm>([&](TClTaxes_Frm &rates) {
+        opened = true;
+        rates.reject();
+    }, UiFlow::Expect::MaybeShown);
     dlg.Stavki_btnClick();
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_EQ(cl->state(), Dataset::Insert);
-    EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
+    EXPECT_EQ(Boxes::count(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
 
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
     const qint64 id = cl->intValue("ID");
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *rates = qobject_cast<TClTaxes_Frm *>(w); rates && rates->isVisible()) {
-                opened = true;
-                Dataset *ds = db.dm().ClientTaxes_Q;
-                rates->cxGrid1DblClick();
-                ds->setValue("SPEC_ID", spec);
-                rates->accept();
-            }
-        }
+    UiFlow::whenShown<TClTaxes_Frm>([&](TClTaxes_Frm &rates) {
+        opened = true;
+        rates.cxGrid1DblClick();
+        db.dm().ClientTaxes_Q->setValue("SPEC_ID", spec);
+        rates.accept();
     });
     dlg.Stavki_btnClick();
     EXPECT_TRUE(opened);
@@ -390,18 +364,14 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
 
     // Departments the same way.
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Второй"));
-    typeInto(dlg.ShortName_edt, QStringLiteral("Второй"));
+    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Второй"));
+    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Второй"));
     const qint64 second = cl->intValue("ID");
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *deps = qobject_cast<TClientDeps_frm *>(w); deps && deps->isVisible()) {
-                EXPECT_EQ(deps->Client_lbl->text(), QStringLiteral("ООО Второй"));
-                deps->cxGrid1DblClick();
-                db.dm().ClientDeps_Q->setValue("NAME", QStringLiteral("Склад"));
-                deps->accept();
-            }
-        }
+    UiFlow::whenShown<TClientDeps_frm>([&](TClientDeps_frm &deps) {
+        EXPECT_EQ(deps.Client_lbl->text(), QStringLiteral("ООО Второй"));
+        deps.cxGrid1DblClick();
+        db.dm().ClientDeps_Q->setValue("NAME", QStringLiteral("Склад"));
+        deps.accept();
     });
     dlg.RzBitBtn4Click();
     EXPECT_EQ(db.scalar(QStringLiteral("select CLIENT_ID from CLIENT_DEPS where NAME = 'Склад'")).toLongLong(), second);

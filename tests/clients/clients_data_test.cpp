@@ -1,9 +1,9 @@
-#include "clientsfixture.h"
+#include "dbtest.h"
 #include "cltaxes_form.h"
 
 namespace {
 
-using ClientData = ClientsTest;
+using ClientData = DbTest;
 
 int count(TestDb &db, const QString &table) { return db.scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
 
@@ -11,8 +11,8 @@ int count(TestDb &db, const QString &table) { return db.scalar(QStringLiteral("s
 
 TEST_F(ClientData, PostedRowsAreNotLostWhenTheirListsCloseOrTheProgramEnds)
 {
-    const qint64 client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-    const qint64 spec = addSpec(QStringLiteral("Повар"));
+    const qint64 client = agency.client("ООО Альфа");
+    const qint64 spec = agency.spec("Повар");
     TDM &dm = db.dm();
 
     // Contacts: closing the last list of the transaction commits what was posted.
@@ -54,10 +54,9 @@ TEST_F(ClientData, PostedRowsAreNotLostWhenTheirListsCloseOrTheProgramEnds)
 
 TEST_F(ClientData, RateOwnersFollowTheOpener)
 {
-    const qint64 client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-    const qint64 spec = addSpec(QStringLiteral("Повар"));
-    db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, '2024-05-01')").arg(client));
-    const qint64 order = db.scalar("select max(ID) from ORDERS").toLongLong();
+    const qint64 client = agency.client("ООО Альфа");
+    const qint64 spec = agency.spec("Повар");
+    const qint64 order = agency.order(client, QDate(2024, 5, 1));
     struct Case { bool orderMode; qint64 isCommon; qint64 orderId; };
     const Case cases[] = {{false, 1, 0}, {true, 0, order}};
     Dataset *ds = db.dm().ClientTaxes_Q;
@@ -77,11 +76,10 @@ TEST_F(ClientData, RateOwnersFollowTheOpener)
 
 TEST_F(ClientData, TheRegisterListsClientsNotRemovedByShortName)
 {
-    addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
-    addClient(QStringLiteral("ООО Ёлка"), QStringLiteral("Ёлка"));
-    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-    const qint64 gone = addClient(QStringLiteral("ООО Жук"), QStringLiteral("Жук"));
-    db.exec(QStringLiteral("update CLIETNS set ISOLD = 1 where ID = %1").arg(gone));
+    agency.client("ООО Вега");
+    agency.client("ООО Ёлка");
+    agency.client("ООО Альфа");
+    agency.client("ООО Жук", {.removed = true});
     Dataset *cl = db.dm().ClientsList_Q;
     cl->open();
     QStringList names;

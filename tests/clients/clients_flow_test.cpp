@@ -2,7 +2,7 @@
 // typing, with the focus moving as it does for a user.
 #include "client_form.h"
 #include "clientdeps_form.h"
-#include "clientsfixture.h"
+#include "dbtest.h"
 #include "cltaxes_form.h"
 #include "datagrid.h"
 #include "dbeditors.h"
@@ -12,22 +12,21 @@
 
 namespace {
 
-class ClientsFlow : public ClientsTest
+class ClientsFlow : public DbTest
 {
 protected:
     void SetUp() override
     {
-        ClientsTest::SetUp();
+        DbTest::SetUp();
         db.signInAs(QStringLiteral("boss"), 1);
-        alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-        vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
-        zeta = addClient(QStringLiteral("ООО Зета"), QStringLiteral("Зета"));
+        alfa = agency.client("ООО Альфа");
+        vega = agency.client("ООО Вега");
+        zeta = agency.client("ООО Зета");
     }
 
     int stored(const QString &table) { return db.scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt(); }
     Dataset *clients() { return db.dm().ClientsList_Q; }
     qint64 currentClient() { return clients()->currentRow() < 0 ? -1 : clients()->intValue(QStringLiteral("ID")); }
-    static QString boxes() { return Msg::log().join(QLatin1Char('\n')); }
 
     qint64 alfa = 0, vega = 0, zeta = 0;
 };
@@ -63,7 +62,7 @@ TEST_F(ClientsFlow, CancellingANewClientStoresNothing)
         EXPECT_EQ(currentClient(), vega);
         EXPECT_EQ(stored(QStringLiteral("CLIETNS")), 3);
         EXPECT_EQ(dlg.cxGrid1->visibleRowCount(), 3);
-        EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+        EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(Boxes::all());
     }
 }
 
@@ -71,8 +70,8 @@ TEST_F(ClientsFlow, CancellingANewClientStoresNothing)
 // with nothing left to drop, closes the dialog as Escape does.
 TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
 {
-    db.exec(QStringLiteral("insert into CLIENT_CONTACTS (CLIENT_ID, FIO) values (%1, 'Иванов')").arg(alfa));
-    db.exec(QStringLiteral("insert into CLIENT_CONTACTS (CLIENT_ID, FIO) values (%1, 'Петров')").arg(alfa));
+    agency.contact(alfa, "Иванов");
+    agency.contact(alfa, "Петров");
     Dataset *cc = db.dm().ClientContact_Q;
 
     const struct { const char *what; const char *typed; int escapes; } cases[] = {
@@ -104,7 +103,7 @@ TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
             UiFlow::key(Qt::Key_Escape);
             EXPECT_FALSE(dlg.isVisible());
         }
-        EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+        EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(Boxes::all());
         EXPECT_EQ(stored(QStringLiteral("CLIENT_CONTACTS")), 2);
     }
 }
@@ -113,9 +112,8 @@ TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
 // without showing the message again.
 TEST_F(ClientsFlow, EscapeAfterTheDuplicateRateMessageDropsTheLine)
 {
-    db.exec(QStringLiteral("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Повар', 150)"));
-    const qint64 cook = db.scalar(QStringLiteral("select max(ID) from SPECS")).toLongLong();
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, SPEC_ID, STAVKA, IS_COMMON) values (%1, %2, 150, 1)").arg(alfa).arg(cook));
+    const qint64 cook = agency.spec("Повар", {.workerRate = 150});
+    agency.rate(alfa, cook, 150);
     clients()->open();
     clients()->locate(QStringLiteral("ID"), alfa);
     TClTaxes_Frm::openForClient(alfa);
@@ -136,7 +134,7 @@ TEST_F(ClientsFlow, EscapeAfterTheDuplicateRateMessageDropsTheLine)
     dlg.cxGrid1->view()->setFocus();
     UiFlow::key(Qt::Key_Escape);
 
-    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(Boxes::all());
     EXPECT_EQ(ds->state(), Dataset::Browse);
     EXPECT_EQ(ds->rowCount(), 1);
     dlg.reject();
@@ -179,11 +177,9 @@ TEST_F(ClientsFlow, DoubleClickOnAnEmptyListStartsTheFirstRow)
 // closes, not left pending in the program's transaction.
 TEST_F(ClientsFlow, RatesSavedByMovingAreCommittedWhenTheDialogCloses)
 {
-    db.exec(QStringLiteral("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Повар', 150)"));
-    db.exec(QStringLiteral("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Грузчик', 120)"));
-    const qint64 cook = db.scalar(QStringLiteral("select ID from SPECS where NAME = 'Повар'")).toLongLong();
-    const qint64 loader = db.scalar(QStringLiteral("select ID from SPECS where NAME = 'Грузчик'")).toLongLong();
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, SPEC_ID, STAVKA, IS_COMMON) values (%1, %2, 150, 1)").arg(alfa).arg(cook));
+    const qint64 cook = agency.spec("Повар", {.workerRate = 150});
+    const qint64 loader = agency.spec("Грузчик", {.workerRate = 120});
+    agency.rate(alfa, cook, 150);
     clients()->open();
     clients()->locate(QStringLiteral("ID"), alfa);
     TClTaxes_Frm::openForClient(alfa);
@@ -198,5 +194,5 @@ TEST_F(ClientsFlow, RatesSavedByMovingAreCommittedWhenTheDialogCloses)
     ASSERT_EQ(ds->state(), Dataset::Browse);
     dlg.accept();
     EXPECT_EQ(stored(QStringLiteral("CLIENT_TAXES")), 2);
-    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(boxes());
+    EXPECT_TRUE(Msg::log().isEmpty()) << qPrintable(Boxes::all());
 }

@@ -1,7 +1,9 @@
 #include "clientdeps_form.h"
-#include "clientsfixture.h"
+#include "dbtest.h"
 #include "cltaxes_form.h"
 #include "datagrid.h"
+#include "shots.h"
+#include "uiflow.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,15 +14,15 @@
 
 namespace {
 
-class RatesForm : public ClientsTest
+class RatesForm : public DbTest
 {
 protected:
     void SetUp() override
     {
-        ClientsTest::SetUp();
-        client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-        cook = addSpec(QStringLiteral("Повар"), QStringLiteral("150"));
-        loader = addSpec(QStringLiteral("Грузчик"));
+        DbTest::SetUp();
+        client = agency.client("ООО Альфа");
+        cook = agency.spec("Повар", {.workerRate = 150});
+        loader = agency.spec("Грузчик");
         // The rates dialog prices a specialty for the client under the list's cursor.
         db.dm().ClientsList_Q->open();
         db.dm().ClientsList_Q->locate("ID", client);
@@ -88,9 +90,8 @@ TEST_F(RatesForm, ClientModeRowsAreCommonAndBelongToNoOrder)
 
 TEST_F(RatesForm, OrderModeRowsBelongToTheCurrentOrder)
 {
-    db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, '2024-05-01')").arg(client));
-    const qint64 order = db.scalar("select max(ID) from ORDERS").toLongLong();
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, 1, %2, 210)").arg(client).arg(cook));
+    const qint64 order = agency.order(client, QDate(2024, 5, 1));
+    agency.rate(client, cook, 210);
     TClTaxes_Frm::currentOrderId = [order] { return order; };
     TClTaxes_Frm::currentOrderClientId = [this] { return client; };
     {
@@ -122,11 +123,9 @@ TEST_F(RatesForm, OrderModeRowsBelongToTheCurrentOrder)
 
 TEST_F(RatesForm, AChosenSpecialtyIsPricedFromTheClientThenTheSpecialty)
 {
-    const qint64 other = addClient(QStringLiteral("ООО Бета"), QStringLiteral("Бета"));
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, ORDER_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, null, 1, %2, 210)")
-                .arg(client).arg(cook));
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, ORDER_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, null, 1, %2, 999)")
-                .arg(other).arg(loader));
+    const qint64 other = agency.client("ООО Бета");
+    agency.rate(client, cook, 210);
+    agency.rate(other, loader, 999);
     struct Case { qint64 spec; int lkm; qint64 expected; };
     const Case cases[] = {{cook, 1, 210}, {loader, 0, 0}};
     TClTaxes_Frm::openForClient(client);
@@ -213,7 +212,7 @@ TEST_F(RatesForm, ForTheEye)
     newRate(dlg, loader);
     ds->setValue("STAVKA", QVariant::fromValue(Money::fromInt(120)));
     ds->post();
-    dlg.grab().save(QStringLiteral("/tmp/shot_rates.png"));
+    EXPECT_TRUE(Shots::take(&dlg, QStringLiteral("shot_rates")));
 }
 
 TEST_F(RatesForm, AChosenSpecialtyIsWrittenToTheRowAtOnce)
@@ -223,7 +222,7 @@ TEST_F(RatesForm, AChosenSpecialtyIsWrittenToTheRowAtOnce)
     dlg.show();
     Dataset *ds = db.dm().ClientTaxes_Q;
     dlg.cxGrid1DblClick();
-    auto *spec = openEditor<QComboBox>(dlg.cxGrid1, QStringLiteral("SPEC_ID"));
+    auto *spec = UiFlow::openEditor<QComboBox>(dlg.cxGrid1, QStringLiteral("SPEC_ID"));
     ASSERT_NE(spec, nullptr);
     spec->setCurrentIndex(spec->findData(loader));
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);   // "Грузчик" then "Повар"
@@ -238,11 +237,11 @@ TEST_F(RatesForm, AChosenSpecialtyIsWrittenToTheRowAtOnce)
 
 TEST_F(RatesForm, AValueStillInItsCellIsSavedWhenTheDialogCloses)
 {
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, 1, %2, 100)").arg(client).arg(cook));
+    agency.rate(client, cook, 100);
     TClTaxes_Frm::openForClient(client);
     TClTaxes_Frm dlg;
     dlg.show();
-    auto *rate = openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("STAVKA"));
+    auto *rate = UiFlow::openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("STAVKA"));
     ASSERT_NE(rate, nullptr);
     rate->setText(QStringLiteral("199,5"));
     dlg.reject();
@@ -251,11 +250,11 @@ TEST_F(RatesForm, AValueStillInItsCellIsSavedWhenTheDialogCloses)
               *Money::parse("199,5"));
 }
 
-using DepsForm = ClientsTest;
+using DepsForm = DbTest;
 
 TEST_F(DepsForm, AHiddenDepartmentLeavesTheChoicesButStaysInTheDialog)
 {
-    const qint64 client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 client = agency.client("ООО Альфа");
     TClientDeps_frm::openForClient(client);
     TClientDeps_frm dlg;
     dlg.setClient(client, QStringLiteral("ООО Альфа"));
@@ -297,13 +296,13 @@ TEST_F(DepsForm, AHiddenDepartmentLeavesTheChoicesButStaysInTheDialog)
 
 TEST_F(DepsForm, ANameStillInItsCellIsSavedWhenTheDialogCloses)
 {
-    const qint64 client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 client = agency.client("ООО Альфа");
     TClientDeps_frm::openForClient(client);
     TClientDeps_frm dlg;
     dlg.setClient(client, QStringLiteral("ООО Альфа"));
     dlg.show();
     dlg.cxGrid1DblClick();
-    auto *name = openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("NAME"));
+    auto *name = UiFlow::openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("NAME"));
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("Склад"));
     dlg.accept();
@@ -313,7 +312,7 @@ TEST_F(DepsForm, ANameStillInItsCellIsSavedWhenTheDialogCloses)
 
 TEST_F(DepsForm, ARefusedDepartmentKeepsTheDialogOpen)
 {
-    const qint64 client = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    const qint64 client = agency.client("ООО Альфа");
     TClientDeps_frm::openForClient(client);
     TClientDeps_frm dlg;
     dlg.setClient(client, QStringLiteral("ООО Альфа"));
@@ -323,7 +322,7 @@ TEST_F(DepsForm, ARefusedDepartmentKeepsTheDialogOpen)
     ds->setValue("IS_OLD", 1);   // no name: the server refuses
     dlg.accept();
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
+    EXPECT_EQ(Boxes::count(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
     EXPECT_EQ(ds->state(), Dataset::Insert);
     ds->cancel();
     dlg.accept();

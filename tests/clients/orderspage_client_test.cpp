@@ -1,7 +1,9 @@
 #include "client_form.h"
-#include "clientsfixture.h"
+#include "dbtest.h"
 #include "dbeditors.h"
+#include "uiflow.h"
 #include "orderspage.h"
+#include "shots.h"
 #include "widgethelpers.h"
 
 #include <QAbstractItemView>
@@ -14,7 +16,7 @@
 
 namespace {
 
-using ClientChoice = ClientsTest;
+using ClientChoice = DbTest;
 
 QStringList items(const QComboBox *cb)
 {
@@ -23,28 +25,14 @@ QStringList items(const QComboBox *cb)
     return out;
 }
 
-// Runs `act` on the client dialog once it is shown modally.
-void whenClientDialogShows(const std::function<void(TClient_Frm &)> &act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dlg = qobject_cast<TClient_Frm *>(w); dlg && dlg->isVisible()) {
-                act(*dlg);
-                return;
-            }
-        }
-        ADD_FAILURE() << "the client dialog was not shown";
-    });
-}
-
 } // namespace
 
 TEST_F(ClientChoice, TheComboKeepsTheChosenClientAcrossARefill)
 {
-    addClient(QStringLiteral("ООО Жук"), QStringLiteral("Жук"));
-    const qint64 vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("Пропуск на проходной"));
-    addClient(QStringLiteral("ООО Ёж"), QStringLiteral("Ёж"));
-    addClient(QStringLiteral("ООО Ель"), QStringLiteral("Ель"));
+    agency.client("ООО Жук");
+    const qint64 vega = agency.client("ООО Вега", {.comm = "Пропуск на проходной"});
+    agency.client("ООО Ёж");
+    agency.client("ООО Ель");
     OrdersPage page;
     EXPECT_EQ(page.Men_Client_CB->placeholderText(), QStringLiteral("Клиент..."));
     page.Men_Client_CBEnter();
@@ -59,7 +47,7 @@ TEST_F(ClientChoice, TheComboKeepsTheChosenClientAcrossARefill)
     EXPECT_EQ(db.dm().ClientsList_Q->intValue("ID"), vega);
     EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("Пропуск на проходной"));
 
-    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    agency.client("ООО Альфа");
     chosen = -1;
     QSignalSpy changes(page.Men_Client_CB, &QComboBox::currentIndexChanged);
     page.Men_Client_CBEnter();
@@ -69,19 +57,19 @@ TEST_F(ClientChoice, TheComboKeepsTheChosenClientAcrossARefill)
     EXPECT_TRUE(changes.isEmpty()) << "the refill runs no client change";
     EXPECT_EQ(chosen, -1);
     page.resize(1200, 400);
-    page.grab().save(QStringLiteral("/tmp/shot_orders_client.png"));
+    EXPECT_TRUE(Shots::take(&page, QStringLiteral("shot_orders_client")));
 }
 
 TEST_F(ClientChoice, TheDialogsChoiceIsSelectedByItsIdNotItsShortName)
 {
-    const qint64 first = addClient(QStringLiteral("ООО Ромашка (Москва)"), QStringLiteral("Ромашка"), QStringLiteral("первый"));
-    const qint64 second = addClient(QStringLiteral("ООО Ромашка (Тверь)"), QStringLiteral("Ромашка"), QStringLiteral("второй"));
+    const qint64 first = agency.client("ООО Ромашка (Москва)", {.shortName = "Ромашка", .comm = "первый"});
+    const qint64 second = agency.client("ООО Ромашка (Тверь)", {.shortName = "Ромашка", .comm = "второй"});
     OrdersPage page;
     page.Men_Client_CBEnter();
     ASSERT_EQ(page.Men_Client_CB->count(), 2);
 
     bool startedOnChosen = false;
-    whenClientDialogShows([&](TClient_Frm &dlg) {
+    UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         ASSERT_TRUE(db.dm().ClientsList_Q->locate("ID", second));
         dlg.Ok_BtnClick();
     });
@@ -91,7 +79,7 @@ TEST_F(ClientChoice, TheDialogsChoiceIsSelectedByItsIdNotItsShortName)
     EXPECT_EQ(page.Men_ClientComms_Memo->toPlainText(), QStringLiteral("второй"));
 
     // "Информация о выбранном клиенте" opens the dialog on the chosen client.
-    whenClientDialogShows([&](TClient_Frm &dlg) {
+    UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         startedOnChosen = db.dm().ClientsList_Q->intValue("ID") == second;
         dlg.RzBitBtn7Click();
     });
@@ -103,14 +91,14 @@ TEST_F(ClientChoice, TheDialogsChoiceIsSelectedByItsIdNotItsShortName)
 
 TEST_F(ClientChoice, ANewClientFromTheDialogBecomesTheChosenOne)
 {
-    addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
+    agency.client("ООО Вега");
     OrdersPage page;
     EXPECT_EQ(page.RzBitBtn7->toolTip(), QStringLiteral("Создать нового клиента"));
     EXPECT_EQ(page.RzBitBtn8->accessibleName(), QStringLiteral("Информация о выбранном клиенте"));
-    whenClientDialogShows([&](TClient_Frm &dlg) {
+    UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert) << "AddAtStart starts a new client";
-        typeInto(dlg.ClientName_edt, QStringLiteral("ООО Альфа"));
-        typeInto(dlg.ShortName_edt, QStringLiteral("Альфа"));
+        UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Альфа"));
+        UiFlow::type(dlg.ShortName_edt, QStringLiteral("Альфа"));
         dlg.Ok_BtnClick();
     });
     page.RzBitBtn7Click();
@@ -120,8 +108,8 @@ TEST_F(ClientChoice, ANewClientFromTheDialogBecomesTheChosenOne)
 
 TEST_F(ClientChoice, ClosingTheDialogWithoutAChoiceKeepsTheChosenClientAndItsNote)
 {
-    const qint64 alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"), QStringLiteral("старое"));
-    const qint64 beta = addClient(QStringLiteral("ООО Бета"), QStringLiteral("Бета"), QStringLiteral("бета"));
+    const qint64 alfa = agency.client("ООО Альфа", {.comm = "старое"});
+    const qint64 beta = agency.client("ООО Бета", {.comm = "бета"});
     db.signInAs(QStringLiteral("director"), 1);
     OrdersPage page;
     page.Men_Client_CBEnter();
@@ -131,7 +119,7 @@ TEST_F(ClientChoice, ClosingTheDialogWithoutAChoiceKeepsTheChosenClientAndItsNot
     ASSERT_EQ(chosen, QList<qint64>{alfa});
 
     // The note is changed in the dialog, which is then left on another client.
-    whenClientDialogShows([&](TClient_Frm &dlg) {
+    UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         Dataset *cl = db.dm().ClientsList_Q;
         dlg.ClientEdit_BtnClick();
         cl->setValue("COMM", QStringLiteral("новое"));
@@ -146,7 +134,7 @@ TEST_F(ClientChoice, ClosingTheDialogWithoutAChoiceKeepsTheChosenClientAndItsNot
     EXPECT_EQ(chosen.size(), 1) << "the orders are not reloaded";
 
     // The chosen client removed in the dialog is no longer chosen.
-    whenClientDialogShows([&](TClient_Frm &dlg) {
+    UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         Msg::queueAnswer(Msg::Yes);
         dlg.ClientDel_BtnClick();
         dlg.RzBitBtn7Click();
@@ -160,13 +148,13 @@ TEST_F(ClientChoice, ClosingTheDialogWithoutAChoiceKeepsTheChosenClientAndItsNot
 
 TEST_F(ClientChoice, AClientAddedSinceTheListWasReadIsFoundWhenChosen)
 {
-    const qint64 alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"), QStringLiteral("альфа"));
+    const qint64 alfa = agency.client("ООО Альфа", {.comm = "альфа"});
     OrdersPage page;
     page.Men_Client_CBEnter();
     page.Men_Client_CB->setCurrentIndex(0);
     ASSERT_EQ(db.dm().ClientsList_Q->intValue("ID"), alfa);
 
-    const qint64 added = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("пропуск"));
+    const qint64 added = agency.client("ООО Вега", {.comm = "пропуск"});
     page.Men_Client_CBEnter();
     ASSERT_EQ(items(page.Men_Client_CB), (QStringList{"Альфа", "Вега"}));
     page.Men_Client_CB->setCurrentIndex(1);
@@ -176,13 +164,11 @@ TEST_F(ClientChoice, AClientAddedSinceTheListWasReadIsFoundWhenChosen)
 
 TEST_F(ClientChoice, AClientIsChosenFromTheDropDown)
 {
-    addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
-    const qint64 vega = addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"), QStringLiteral("пропуск"));
-    addClient(QStringLiteral("ООО Жук"), QStringLiteral("Жук"));
+    agency.client("ООО Альфа");
+    const qint64 vega = agency.client("ООО Вега", {.comm = "пропуск"});
+    agency.client("ООО Жук");
     OrdersPage page;
-    page.show();
-    page.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(UiFlow::activate(&page));
     QTest::mouseClick(page.Men_Client_CB, Qt::LeftButton);   // takes the focus and opens the list
     QAbstractItemView *list = page.Men_Client_CB->view();
     ASSERT_TRUE(list->isVisible());
@@ -197,12 +183,12 @@ TEST_F(ClientChoice, AClientIsChosenFromTheDropDown)
 
 TEST_F(ClientChoice, WithoutAChosenClientTheDialogOpensOnTheFirstOne)
 {
-    addClient(QStringLiteral("ООО Вега"), QStringLiteral("Вега"));
-    const qint64 alfa = addClient(QStringLiteral("ООО Альфа"), QStringLiteral("Альфа"));
+    agency.client("ООО Вега");
+    const qint64 alfa = agency.client("ООО Альфа");
     OrdersPage page;
     page.Men_Client_CBEnter();
     qint64 shown = -1;
-    whenClientDialogShows([&](TClient_Frm &dlg) {
+    UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         shown = db.dm().ClientsList_Q->intValue("ID");
         EXPECT_EQ(dlg.ShortName_edt->text(), QStringLiteral("Альфа"));
         dlg.RzBitBtn7Click();

@@ -1,3 +1,4 @@
+#include "agency.h"
 #include "testdb.h"
 
 #include <QSignalSpy>
@@ -46,15 +47,13 @@ TEST(Lookups, ChoiceListsAndCatalogs)
 TEST(Lookups, RatesProposedAndPayAsked)
 {
     TestDb db;
-    db.exec("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Грузчик', 180.5)");
-    db.exec("insert into SPECS (NAME) values ('Без ставки')");
-    db.exec("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('c1', 'Альфа')");
-    const qint64 spec = db.scalar("select ID from SPECS where NAME = 'Грузчик'").toLongLong();
-    const qint64 bare = db.scalar("select ID from SPECS where NAME = 'Без ставки'").toLongLong();
-    const qint64 client = db.scalar("select ID from CLIETNS").toLongLong();
+    AgencyBuilder agency(db);
+    const qint64 spec = agency.spec("Грузчик", {.workerRate = "180.5"});
+    const qint64 bare = agency.spec("Без ставки");
+    const qint64 client = agency.client("Альфа");
     EXPECT_EQ(db.dm().GetSpecDefPrice(spec, client).toSqlText(), "180.5");
     EXPECT_EQ(db.dm().GetSpecDefPrice(bare, client).raw(), 0);
-    db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, 1, %2, 210)").arg(client).arg(spec));
+    agency.rate(client, spec, 210);
     EXPECT_EQ(db.dm().GetSpecDefPrice(spec, client).toSqlText(), "210");
     EXPECT_EQ(db.dm().GetSpecDefPrice(spec, 0).toSqlText(), "180.5");
 

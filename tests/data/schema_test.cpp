@@ -1,3 +1,4 @@
+#include "agency.h"
 #include "testdb.h"
 
 #include <gtest/gtest.h>
@@ -86,25 +87,21 @@ TEST(Schema, RussianCollationAndCaseFreeSearch)
 
 namespace {
 
-struct Agency
+struct SmallAgency
 {
     qint64 client, spec, order, point, worker;
 };
 
-Agency makeAgency(TestDb &db)
+// One client ordering two loaders for today, and a worker without a medical book.
+SmallAgency makeAgency(TestDb &db)
 {
-    Agency a{};
-    db.exec("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Ромашка', 'Ромашка')");
-    a.client = db.scalar("select max(ID) from CLIETNS").toLongLong();
-    db.exec("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Грузчик', 150)");
-    a.spec = db.scalar("select max(ID) from SPECS").toLongLong();
-    db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, current_date)").arg(a.client));
-    a.order = db.scalar("select max(ID) from ORDERS").toLongLong();
-    db.exec(QStringLiteral("insert into ORDER_POINTS (ODR_ID, SPEC_ID, STARTTIME, ENDTIME, PLANWORKERSNUM) values (%1, %2, '09:00', '14:00', 2)")
-                .arg(a.order).arg(a.spec));
-    a.point = db.scalar("select max(ID) from ORDER_POINTS").toLongLong();
-    db.exec("insert into WORKERS (FIO, FIO_SHORT, HAVELKM) values ('Петров Пётр', 'Петров П.', null)");
-    a.worker = db.scalar("select max(ID) from WORKERS").toLongLong();
+    AgencyBuilder b(db);
+    SmallAgency a{};
+    a.client = b.client("ООО Ромашка");
+    a.spec = b.spec("Грузчик", {.workerRate = 150});
+    a.order = b.order(a.client, QDate::currentDate());
+    a.point = b.point(a.order, a.spec, QTime(9, 0), QTime(14, 0), {.planned = 2});
+    a.worker = b.worker("Петров Пётр", {.more = {{"HAVELKM", QVariant()}}});
     return a;
 }
 
@@ -113,7 +110,7 @@ Agency makeAgency(TestDb &db)
 TEST(Schema, ServerProcedures)
 {
     TestDb db;
-    const Agency a = makeAgency(db);
+    const SmallAgency a = makeAgency(db);
     auto stavka = [&](const char *hours, const char *prev) {
         return db.dm().GetJobDefStavka(a.point, a.spec, *Money::parse(hours), a.worker, *Money::parse(prev));
     };
@@ -188,12 +185,10 @@ TEST(Schema, SelectableProceduresGiveOneRowWhateverTheKey)
 TEST(Schema, ProceduresReadTheAgencyData)
 {
     TestDb db;
-    const Agency a = makeAgency(db);
+    const SmallAgency a = makeAgency(db);
     auto value = [&](const QString &sql) { return db.scalar(sql); };
-    auto addJob = [&](qint64 point, const char *hours) {
-        db.exec(QStringLiteral("insert into WORKER_JOBS (ORDER_POINT_ID, WORKER_ID, SPEC_ID, HOURS) values (%1, %2, %3, %4)")
-                    .arg(point).arg(a.worker).arg(a.spec).arg(QLatin1String(hours)));
-    };
+    AgencyBuilder b(db);
+    auto addJob = [&](qint64 point, const char *hours) { b.job(point, a.worker, {.hours = hours}); };
     EXPECT_EQ(value(QStringLiteral("select FILL_STR from GET_ORD_FILLSTATE(%1)").arg(a.point)).toString(), "0/2");
     addJob(a.point, "5");
     addJob(a.point, "0"); // a job without hours does not fill the point
@@ -202,11 +197,9 @@ TEST(Schema, ProceduresReadTheAgencyData)
     EXPECT_EQ(value(QStringLiteral("select FILLSTATUS || ' ' || FILL_STR from GET_ORD_FILLSTATE(%1)").arg(a.point)).toString(), "1 2/2");
 
     // Hours of this month and of the previous one; older jobs count in neither.
-    for (const char *date : {"dateadd(-1 month to current_date)", "dateadd(-3 month to current_date)"}) {
-        db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME) values (%1, %2)").arg(a.client).arg(QLatin1String(date)));
-        db.exec(QStringLiteral("insert into ORDER_POINTS (ODR_ID, SPEC_ID, STARTTIME, ENDTIME, PLANWORKERSNUM) "
-                               "values ((select max(ID) from ORDERS), %1, '09:00', '14:00', 1)").arg(a.spec));
-        addJob(db.scalar("select max(ID) from ORDER_POINTS").toLongLong(), "4");
+    for (const int monthsBack : {1, 3}) {
+        const qint64 order = b.order(a.client, QDate::currentDate().addMonths(-monthsBack));
+        addJob(b.point(order, a.spec, QTime(9, 0), QTime(14, 0)), "4");
     }
     // On the last days of a month the previous month may be shorter: the
     // job dated a month back then still falls in this one.

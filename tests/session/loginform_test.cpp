@@ -2,7 +2,7 @@
 #include "loginform.h"
 #include "messages.h"
 #include "passwordhash.h"
-#include "testdb.h"
+#include "dbtest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,17 +13,14 @@
 
 namespace {
 
-class LoginFormTest : public ::testing::Test
+class LoginFormTest : public DbTest
 {
 protected:
     void SetUp() override
     {
-        Msg::setTestMode(true);
-        Msg::clearLog();
         db.exec(QStringLiteral("insert into USERS (ID, LOGIN, PASS, ISADMIN) values (12, 'Ivan', %1, 2)")
                     .arg(TDM::quoted(PasswordHash::hash(QStringLiteral("secret")))));
     }
-    TestDb db;
 };
 
 TEST_F(LoginFormTest, LayoutAndCaption)

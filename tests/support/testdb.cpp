@@ -36,10 +36,33 @@ void TestDb::exec(const QString &sql) { m_dm->UpdateDBbySQL(sql); }
 
 QVariant TestDb::scalar(const QString &sql) { return m_dm->readValue(sql); }
 
+qint64 TestDb::insert(const QString &table, const Columns &values)
+{
+    QStringList names, marks;
+    for (const auto &[name, value] : values) {
+        names << name;
+        marks << QStringLiteral("?");
+    }
+    const QString sql = values.isEmpty()
+        ? QStringLiteral("insert into %1 default values returning ID").arg(table)
+        : QStringLiteral("insert into %1 (%2) values (%3) returning ID").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // A transaction of its own: rolled back by its destructor when the server refuses the row.
+    Transaction tr(m_dm->DB, QStringLiteral("TestInsertTr"), Isolation::Snapshot);
+    qint64 id = 0;
+    {
+        Statement st(m_dm->DB, &tr, sql);
+        for (int i = 0; i < values.size(); ++i) { st.setParam(i, values.at(i).second); }
+        st.execute();
+        id = st.value(0).toLongLong();
+    }
+    tr.commit();
+    return id;
+}
+
 qint64 TestDb::signInAs(const QString &login, int role)
 {
-    exec(QStringLiteral("insert into USERS (LOGIN, PASS, ISADMIN) values (%1, 'x', %2)").arg(TDM::quoted(login)).arg(role));
-    const qint64 id = scalar(QStringLiteral("select ID from USERS where LOGIN = %1").arg(TDM::quoted(login))).toLongLong();
+    const qint64 id = insert(QStringLiteral("USERS"), {{QStringLiteral("LOGIN"), login}, {QStringLiteral("PASS"), QStringLiteral("x")},
+                                                      {QStringLiteral("ISADMIN"), role}});
     m_dm->CurrentUser.ID = static_cast<qint16>(id);
     m_dm->CurrentUser.UserName = login;
     m_dm->CurrentUser.Role = static_cast<quint8>(role);

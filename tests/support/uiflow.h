@@ -11,7 +11,10 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace UiFlow {
 
@@ -85,6 +88,35 @@ inline void doubleClickEmpty(DataGrid *grid)
     QTableView *v = grid->view();
     const QPoint at(v->viewport()->width() / 2, v->viewport()->height() - 4);
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// Opens the cell editor of a field in the grid's current row, as a click does;
+// the editor, or nullptr when none of this kind opened.
+template <typename Editor> Editor *openEditor(DataGrid *grid, const QString &field)
+{
+    const QModelIndex source = grid->model()->index(grid->dataset()->currentRow(), grid->model()->columnOfField(field));
+    const QModelIndex idx = grid->proxy()->mapFromSource(source);
+    grid->view()->setCurrentIndex(idx);
+    grid->view()->edit(idx);
+    return qobject_cast<Editor *>(grid->view()->indexWidget(idx));
+}
+
+enum class Expect { Shown, MaybeShown };
+
+// Runs `act` on the window of this kind that the next step opens (a modal
+// dialog, whose exec() would otherwise wait for a user), once the event loop
+// runs. A window expected but not shown fails the test.
+template <typename Window> void whenShown(std::function<void(Window &)> act, Expect expect = Expect::Shown)
+{
+    QTimer::singleShot(0, [act, expect] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) {
+                act(*window);
+                return;
+            }
+        }
+        if (expect == Expect::Shown) { ADD_FAILURE() << "the window was not shown: " << Window::staticMetaObject.className(); }
+    });
 }
 
 } // namespace UiFlow

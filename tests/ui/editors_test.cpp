@@ -1,5 +1,6 @@
 #include "dbeditors.h"
 #include "messages.h"
+#include "uiflow.h"
 #include "uitestdata.h"
 
 #include <QKeyEvent>
@@ -35,9 +36,7 @@ struct Card
         }
         db.dm().YESNO_CAT_Q->open();
         ds->open();
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(UiFlow::activate(&window));
         Msg::clearLog();
     }
     QWidget window;
@@ -85,8 +84,7 @@ TEST(DbEditors, EditingWritesTheFieldsAndRefusalsAreShown)
     QTest::keyClick(c.name, Qt::Key_End);
     QTest::keyClicks(c.name, "-2");
     EXPECT_EQ(c.ds->text("NAME"), "Грузчик-2");
-    QKeyEvent hanzi(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0x4E2D)));
-    QApplication::sendEvent(c.name, &hanzi);
+    UiFlow::type(c.name, QString(QChar(0x4E2D)));
     ASSERT_EQ(Msg::log().size(), 1) << "a character outside WIN1251 is refused with a message";
     EXPECT_EQ(c.name->text(), "Грузчик-2") << "and the editor shows the stored value again";
 

@@ -2,6 +2,7 @@
 #include "dbeditors.h"
 #include "messages.h"
 #include "posterrors.h"
+#include "uiflow.h"
 #include "uitestdata.h"
 
 #include <QComboBox>
@@ -37,9 +38,7 @@ struct GridWindow
         l->addWidget(grid);
         l->addWidget(other);
         window.resize(500, 400);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(UiFlow::activate(&window));
         ds->open();
         Msg::clearLog();
     }
@@ -320,8 +319,7 @@ TEST(DataGrid, ARefusedCharacterInACellIsReportedOnceAndKeptForCorrection)
     QWidget *editor = QApplication::focusWidget();
     ASSERT_NE(editor, w.grid->view());
     QTest::keyClick(editor, Qt::Key_End);
-    QKeyEvent umlaut(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ü"));
-    QApplication::sendEvent(editor, &umlaut);
+    UiFlow::type(editor, QStringLiteral("ü"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(Msg::log().size(), 1) << qPrintable(Msg::log().join("\n"));
     ASSERT_EQ(QApplication::focusWidget(), editor) << "the editor stays open";
@@ -409,9 +407,7 @@ TEST(DataGrid, CellEditorsStoreTheirKindsOfValue)
     grid->setEditable(true);
     window.resize(700, 300);
     grid->resize(700, 300);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(UiFlow::activate(&window));
     ds->open();
     EXPECT_EQ(grid->model()->displayString(0, 1), "Нет");
     EXPECT_EQ(grid->model()->displayString(0, 2), "09:00");

@@ -63,8 +63,8 @@ TEST_F(MsgLog, PlainMessagesAndStandardErrorsUseTheApplicationTitle)
 
 TEST_F(MsgLog, FileDialogTakesTheQueuedFileOrCancels)
 {
-    Msg::queueFile("/tmp/a.jpg");
-    EXPECT_EQ(Msg::openPicture(nullptr), "/tmp/a.jpg");
+    Msg::queueFile("pictures/a.jpg");
+    EXPECT_EQ(Msg::openPicture(nullptr), "pictures/a.jpg");
     EXPECT_EQ(Msg::openPicture(nullptr), "");
 }
 

@@ -3,10 +3,6 @@
 #include "testdb.h"
 
 #include <QStringList>
-#include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // An editable dataset over SPECS as the screens define theirs: money, a
 // yes/no column and a server-filled key.

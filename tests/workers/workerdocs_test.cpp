@@ -6,7 +6,6 @@
 #include "workerdocspanel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -45,16 +44,12 @@ protected:
         docs()->WorkerAddDoc_btnClick();
     }
     QColor frameColor(int i) const { return docs()->WorkerDoc_pnl[i]->palette().color(QPalette::Window); }
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray fileBytes(const QString &path) { return TestFiles::read(path); }
 };
 
 TEST_F(WorkerPicturesTest, PhotoChosenWhileViewingIsSavedAtOnce)
 {
-    const qint64 id = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 id = addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     // Without a photo the card shows the picture of the gender.
     EXPECT_TRUE(page->Card->WorkerFoto_img->hasImage());
@@ -71,7 +66,7 @@ TEST_F(WorkerPicturesTest, PhotoChosenWhileViewingIsSavedAtOnce)
 
 TEST_F(WorkerPicturesTest, PhotoChosenWhileEditingIsLostOnCancelAndKeptOnSave)
 {
-    const qint64 id = addWorker(QStringLiteral("Борисова Анна"), QStringLiteral("Борисова А."), 1002);
+    const qint64 id = addWorker(QStringLiteral("Борисова Анна"), 1002);
     openPage();
     EXPECT_EQ(page->Card->WorkerFoto_img->image().toImage(), StockPicture(1).toImage());
     const QString file = jpeg(QStringLiteral("face.jpg"), 40, 50, Qt::red);
@@ -95,7 +90,7 @@ TEST_F(WorkerPicturesTest, PhotoChosenWhileEditingIsLostOnCancelAndKeptOnSave)
 
 TEST_F(WorkerPicturesTest, BadPhotoFiles)
 {
-    const qint64 id = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 id = addWorker(QStringLiteral("Антонов Антон"));
     openPage();
 
     // Cancelled dialog and unreadable file: nothing changes.
@@ -103,7 +98,7 @@ TEST_F(WorkerPicturesTest, BadPhotoFiles)
     page->WorkerFotoAdd_btnClick();
     Msg::queueFile(files.filePath(QStringLiteral("missing.jpg")));
     page->WorkerFotoAdd_btnClick();
-    EXPECT_TRUE(logHas(QStringLiteral("missing.jpg")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("missing.jpg")));
     EXPECT_TRUE(photoInDb(id).isEmpty());
     EXPECT_EQ(ds()->state(), Dataset::Browse);
 
@@ -117,17 +112,14 @@ TEST_F(WorkerPicturesTest, BadPhotoFiles)
     for (int i = 0; i < noise.size(); ++i) { noise[i] = char((i * 7919 + 13) % 251); }
     for (const QByteArray &bytes : {QByteArray("not a picture"), noise, QByteArray()}) {
         const QString file = files.filePath(QStringLiteral("note%1.jpg").arg(bytes.size()));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
+        ASSERT_FALSE(TestFiles::write(file, bytes).isEmpty());
         for (const bool editing : {false, true}) {
             SCOPED_TRACE(qPrintable(QStringLiteral("%1 bytes, editing %2").arg(bytes.size()).arg(editing)));
             if (editing) { page->WorkerEdit_btnClick(); }
             Msg::clearLog();
             Msg::queueFile(file);
             page->WorkerFotoAdd_btnClick();
-            EXPECT_TRUE(logHas(QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.")
+            EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.")
                                    .arg(file)))
                 << qPrintable(Msg::log().join(QLatin1Char('\n')));
             EXPECT_EQ(page->Card->WorkerFoto_img->image().size(), QSize(30, 40));
@@ -140,19 +132,19 @@ TEST_F(WorkerPicturesTest, BadPhotoFiles)
     // The same for a scan.
     Msg::clearLog();
     addScan(0, files.filePath(QStringLiteral("note0.jpg")));
-    EXPECT_TRUE(logHas(QStringLiteral("не является картинкой в формате JPEG")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("не является картинкой в формате JPEG")));
     EXPECT_TRUE(scansInDb(id).isEmpty());
 }
 
 TEST_F(WorkerPicturesTest, OpeningThePhotoWritesTheTemporaryFile)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     const QString temp = DM->tempFilePath(TDM::WorkerFotoFile);
 
     // The default picture opens nothing.
     page->WorkerFoto_imgDblClick();
-    EXPECT_FALSE(logHas(QStringLiteral("open|")));
+    EXPECT_FALSE(Boxes::shown(QStringLiteral("open|")));
 
     const QString file = jpeg(QStringLiteral("face.jpg"), 30, 30, Qt::green);
     Msg::queueFile(file);
@@ -160,18 +152,18 @@ TEST_F(WorkerPicturesTest, OpeningThePhotoWritesTheTemporaryFile)
     Msg::clearLog();
     // Without the Temps folder: an error and nothing opened.
     page->WorkerFoto_imgDblClick();
-    EXPECT_FALSE(logHas(QStringLiteral("open|")));
+    EXPECT_FALSE(Boxes::shown(QStringLiteral("open|")));
     EXPECT_FALSE(Msg::log().isEmpty());
 
     ASSERT_TRUE(QDir(DM->PRGDIR).mkdir(QString::fromLatin1(TDM::TempsDir)));
     page->WorkerFoto_imgDblClick();
-    EXPECT_TRUE(logHas(QStringLiteral("open|") + temp));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("open|") + temp));
     EXPECT_EQ(fileBytes(temp), fileBytes(file));
 }
 
 TEST_F(WorkerPicturesTest, WorkerWithoutScansShowsFiveEmptySlots)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     EXPECT_EQ(slotIds(), (QList<qint64>{0, 0, 0, 0, 0}));
     EXPECT_EQ(docs()->selectedSlot(), 0);
@@ -190,7 +182,7 @@ TEST_F(WorkerPicturesTest, WorkerWithoutScansShowsFiveEmptySlots)
 
 TEST_F(WorkerPicturesTest, AddedScansAreShownInIdOrderAndTheSelectedSlotStays)
 {
-    const qint64 w = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 w = addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     const QString first = jpeg(QStringLiteral("a.jpg"), 100, 140, Qt::red);
     const QString second = jpeg(QStringLiteral("b.jpg"), 140, 100, Qt::yellow);
@@ -223,7 +215,7 @@ TEST_F(WorkerPicturesTest, AddedScansAreShownInIdOrderAndTheSelectedSlotStays)
 
 TEST_F(WorkerPicturesTest, ReplacingKeepsTheIdAndChangesTheImage)
 {
-    const qint64 w = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 w = addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     addScan(0, jpeg(QStringLiteral("a.jpg"), 100, 140, Qt::red));
     const qint64 id = scansInDb(w).value(0);
@@ -244,7 +236,7 @@ TEST_F(WorkerPicturesTest, ReplacingKeepsTheIdAndChangesTheImage)
 
 TEST_F(WorkerPicturesTest, DeletingMovesTheLaterScansUp)
 {
-    const qint64 w = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 w = addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     for (int i = 0; i < 3; ++i) { addScan(i, jpeg(QStringLiteral("s%1.jpg").arg(i), 20 + i * 10, 30, Qt::gray)); }
     const QList<qint64> ids = scansInDb(w);
@@ -253,7 +245,7 @@ TEST_F(WorkerPicturesTest, DeletingMovesTheLaterScansUp)
     docs()->WorkerDoc_img1Click(1);
     Msg::queueAnswer(Msg::No);
     docs()->RzBitBtn13Click();
-    EXPECT_TRUE(logHas(QStringLiteral("Подтвердите удаление|Вы хотите удалить этот  документ?")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Подтвердите удаление|Вы хотите удалить этот  документ?")));
     EXPECT_EQ(scansInDb(w), ids);
 
     Msg::queueAnswer(Msg::Yes);
@@ -267,11 +259,9 @@ TEST_F(WorkerPicturesTest, DeletingMovesTheLaterScansUp)
 
 TEST_F(WorkerPicturesTest, OnlyTheFirstFiveScansAreShownAndTheyFollowTheWorker)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
-    for (int i = 0; i < 6; ++i) {
-        db.exec(QStringLiteral("insert into DOCUMENTS (WORKER_ID) values (%1)").arg(a));
-    }
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
+    for (int i = 0; i < 6; ++i) { agency.document(a); }
     openPage();
     const QList<qint64> ids = scansInDb(a);
     EXPECT_EQ(slotIds(), ids.mid(0, 5));
@@ -285,7 +275,7 @@ TEST_F(WorkerPicturesTest, OnlyTheFirstFiveScansAreShownAndTheyFollowTheWorker)
 
 TEST_F(WorkerPicturesTest, OpeningAScanWritesItsTemporaryFile)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     ASSERT_TRUE(QDir(DM->PRGDIR).mkdir(QString::fromLatin1(TDM::TempsDir)));
     const QString file = jpeg(QStringLiteral("a.jpg"), 100, 140, Qt::red);
@@ -293,7 +283,7 @@ TEST_F(WorkerPicturesTest, OpeningAScanWritesItsTemporaryFile)
     Msg::clearLog();
     docs()->WorkerCurDoc_ImgDblClick();
     const QString temp = DM->tempFilePath(TDM::WorkerDocFile);
-    EXPECT_TRUE(logHas(QStringLiteral("open|") + temp));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("open|") + temp));
     EXPECT_EQ(fileBytes(temp), fileBytes(file));
 }
 

@@ -1,10 +1,9 @@
 // The worker selection dialog: filter texts, the filtered list, the card
 // summary of the highlighted worker, results and modes.
-#include "testdb.h"
+#include "dbtest.h"
 
 #include "datagrid.h"
 #include "dbeditors.h"
-#include "messages.h"
 #include "widgethelpers.h"
 #include "workerselect_form.h"
 
@@ -21,52 +20,35 @@
 
 namespace {
 
-class WorkerSelect : public ::testing::Test
+class WorkerSelect : public DbTest
 {
 protected:
     void SetUp() override
     {
-        Msg::setTestMode(true);
-        Msg::clearLog();
-        db.exec("insert into SPECS (NAME) values ('Грузчик')");
-        db.exec("insert into SPECS (NAME) values ('Кассир')");
-        db.exec("insert into SPECS (NAME, ISOLD) values ('Старая', 1)");
-        db.exec("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Альфа', 'Альфа')");
-        db.exec("insert into METRO_STATIONS (NAME) values ('Арбатская')");
-        loader = id("select ID from SPECS where NAME = 'Грузчик'");
-        cashier = id("select ID from SPECS where NAME = 'Кассир'");
-        client = id("select ID from CLIETNS");
-        metro = id("select ID from METRO_STATIONS");
+        loader = agency.spec("Грузчик");
+        cashier = agency.spec("Кассир");
+        agency.spec("Старая", {.removed = true});
+        client = agency.client("ООО Альфа");
+        metro = agency.metro("Арбатская");
         const int y = QDate::currentDate().year();
         // Ages by the year only: 20 and 55 are kept by a 20..55 filter, 19 and 56 are not.
-        ivanov = addWorker("Иванов Иван Иванович", "Иванов И.И.", 1001, QDate(y - 20, 12, 31),
-                           QStringLiteral("HAVELKM = 1, DEPARTMENT_ID = 6001, METRO_ID = %1, ISFREECAND = 1, PHONE1 = '111', PHONEDOM = '444'").arg(metro));
-        ivanova = addWorker("Иванова Анна Сергеевна", "Иванова А.С.", 1002, QDate(y - 55, 1, 1), "DEPARTMENT_ID = 6002");
-        petrov = addWorker("Петров Пётр Петрович", "Петров П.П.", 1001, QDate(y - 19, 1, 1), "ISFREECAND = 0");
-        sidorov = addWorker("Сидоров Сидор Сидорович", "Сидоров С.С.", 1001, QDate(y - 56, 12, 31), "ISFREECAND = 0");
-        addWorker("Уволенный Ушёл Ушёлович", "Уволенный У.У.", 1001, QDate(y - 30, 5, 5), "ISOLD = 1");
-        obrien = addWorker("О'Брайен Дэн", "О'Брайен Д.", 1003, QDate(), "ISFREECAND = 0");
-        db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID, CLIENT_ID, COMMS) values (%1, %2, %3, 'проверен')").arg(ivanov).arg(loader).arg(client));
-        db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) values (%1, %2)").arg(ivanova).arg(cashier));
-        db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date - 5, 'давний')").arg(ivanov));
-        db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date, 'свежий')").arg(ivanov));
+        ivanov = agency.worker("Иванов Иван Иванович", {.gender = 1001, .birth = QDate(y - 20, 12, 31),
+                                                         .more = {{"HAVELKM", 1}, {"DEPARTMENT_ID", 6001}, {"METRO_ID", metro},
+                                                                  {"ISFREECAND", 1}, {"PHONE1", "111"}, {"PHONEDOM", "444"}}});
+        ivanova = agency.worker("Иванова Анна Сергеевна", {.gender = 1002, .birth = QDate(y - 55, 1, 1), .more = {{"DEPARTMENT_ID", 6002}}});
+        petrov = agency.worker("Петров Пётр Петрович", {.gender = 1001, .birth = QDate(y - 19, 1, 1), .more = {{"ISFREECAND", 0}}});
+        sidorov = agency.worker("Сидоров Сидор Сидорович", {.gender = 1001, .birth = QDate(y - 56, 12, 31), .more = {{"ISFREECAND", 0}}});
+        agency.worker("Уволенный Ушёл Ушёлович", {.gender = 1001, .birth = QDate(y - 30, 5, 5), .dismissed = true});
+        obrien = agency.worker("О'Брайен Дэн", {.gender = 1003, .more = {{"ISFREECAND", 0}}});
+        agency.workerSpec(ivanov, loader, client, "проверен");
+        agency.workerSpec(ivanova, cashier);
+        agency.comment(ivanov, QDate::currentDate().addDays(-5), "давний");
+        agency.comment(ivanov, QDate::currentDate(), "свежий");
         dm().WorkerSelectList_Q->close();
         dm().WorkerSelectList_Q->setSelectSql(dm().WorkerSelectDefSql);
     }
-    void TearDown() override { Msg::clearLog(); }
 
     TDM &dm() { return db.dm(); }
-    qint64 id(const char *sql) { return db.scalar(QString::fromUtf8(sql)).toLongLong(); }
-    qint64 addWorker(const char *fio, const char *shortName, int gender, const QDate &birth, const QString &more)
-    {
-        db.exec(QStringLiteral("insert into WORKERS (FIO, FIO_SHORT, GEND_ID, BIRTHDATE) values (%1, %2, %3, %4)")
-                    .arg(TDM::quoted(QString::fromUtf8(fio)), TDM::quoted(QString::fromUtf8(shortName)))
-                    .arg(gender)
-                    .arg(birth.isValid() ? TDM::quoted(birth.toString("yyyy-MM-dd")) : QStringLiteral("null")));
-        const qint64 w = db.scalar("select max(ID) from WORKERS").toLongLong();
-        db.exec(QStringLiteral("update WORKERS set %1 where ID = %2").arg(more).arg(w));
-        return w;
-    }
     static void choose(QComboBox *cb, qint64 itemId)
     {
         int index = -1;
@@ -85,7 +67,6 @@ protected:
         return names;
     }
 
-    TestDb db;
     qint64 loader = 0, cashier = 0, client = 0, metro = 0;
     qint64 ivanov = 0, ivanova = 0, petrov = 0, sidorov = 0, obrien = 0;
 };
@@ -269,7 +250,7 @@ TEST_F(WorkerSelect, NextDialogStartsOnThePreviousFilter)
 TEST_F(WorkerSelect, HighlightedWorkerFillsTheCardSummary)
 {
     dm().DebugMode = false;
-    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) values (%1, %2)").arg(ivanov).arg(cashier));
+    agency.workerSpec(ivanov, cashier);
     TWorkerSelect_Frm dlg;
     dlg.openList(ivanov);
     ASSERT_EQ(dlg.WorkerChanger->id(), ivanov);

@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         WorkersPageFixture::SetUp();
-        a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-        b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
-        c = addWorker(QStringLiteral("Власов Влас"), QStringLiteral("Власов В."));
+        a = addWorker(QStringLiteral("Антонов Антон"));
+        b = addWorker(QStringLiteral("Борисов Борис"));
+        c = addWorker(QStringLiteral("Власов Влас"));
         openPage();
         ASSERT_TRUE(UiFlow::activate(page.get()));
         UiFlow::clickRow(page->Workers_LeftList, ds()->findRow(QStringLiteral("ID"), b));

@@ -2,30 +2,28 @@
 // BRANTEL_SHOTS_DIR=<folder> (skipped otherwise).
 #include "workerspage_support.h"
 
+#include "shots.h"
 #include "workerdocspanel.h"
 #include "workerselect_form.h"
 
+#include <QApplication>
 #include <QComboBox>
-
+#include <QDate>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-
-#include <QApplication>
-#include <QPainter>
 #include <QTabWidget>
 
 namespace {
 
 QString drawJpeg(const QString &path, QSize size, const std::function<void(QPainter &)> &draw)
 {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(Qt::white);
+    QImage img = TestFiles::plain(size.width(), size.height(), Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     draw(p);
     p.end();
-    img.save(path, "JPG");
-    return path;
+    return TestFiles::write(path, TestFiles::jpeg(img));
 }
 
 class WorkersPageShots : public WorkersPageFixture
@@ -34,26 +32,27 @@ class WorkersPageShots : public WorkersPageFixture
 
 TEST_F(WorkersPageShots, CardAndDocuments)
 {
-    const QString out = qEnvironmentVariable("BRANTEL_SHOTS_DIR");
-    if (out.isEmpty()) { GTEST_SKIP() << "BRANTEL_SHOTS_DIR not set"; }
+    if (Shots::folder().isEmpty()) { GTEST_SKIP() << "BRANTEL_SHOTS_DIR not set"; }
 
-    db.exec(QStringLiteral("insert into METRO_STATIONS (NAME) values ('Парк культуры')"));
-    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Грузчик')"));
-    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Официант')"));
-    addWorker(QStringLiteral("Абрамова Анна Сергеевна"), QStringLiteral("Абрамова А.С."), 1002);
-    const qint64 id = addWorker(QStringLiteral("Иванов Иван Иванович"), QStringLiteral("Иванов И.И."));
-    addWorker(QStringLiteral("Ёлкин Пётр Ильич"), QStringLiteral("Ёлкин П.И."));
-    addWorker(QStringLiteral("Жуков Олег Павлович"), QStringLiteral("Жуков О.П."));
-    db.exec(QStringLiteral(
-        "update WORKERS set BIRTHDATE = '1990-04-12', PASSPORT_SER = '4510', PASSPORT_NUM = '123456', "
-        "PASSPDATE = '2010-05-20', PASSP_ORG_COD = '770-001', PASSP_ORGAN = 'ОВД района Хамовники г. Москвы', "
-        "BIRTH_PLACE = 'г. Тула', PROPISKA = 'г. Москва, ул. Льва Толстого, д. 5, кв. 12', "
-        "FACT_ADRES = 'г. Москва, Комсомольский пр-т, д. 20', EMPLOYEDDATE = '2024-02-01', WSTATUS_ID = 4001, "
-        "PHONE1 = '+7 916 123-45-67', EMAIL1 = 'ivanov@example.ru', EDUC_CENTR = 'Колледж сервиса', "
-        "HAVELKM = 1, LKMDATE = '2027-01-31', WROST = 182, WSIZE = 52, BANKNAME = 'Сбербанк', "
-        "METRO_ID = (select min(ID) from METRO_STATIONS), COMMS = 'Надёжный, работает в выходные.' where ID = %1")
-                .arg(id));
-    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID, COMMS) select %1, ID, 'Опыт 2 года' from SPECS").arg(id));
+    const qint64 metro = agency.metro("Парк культуры");
+    const qint64 loader = agency.spec("Грузчик");
+    const qint64 waiter = agency.spec("Официант");
+    addWorker(QStringLiteral("Абрамова Анна Сергеевна"), 1002);
+    const qint64 id = agency.worker(
+        "Иванов Иван Иванович",
+        {.gender = 1001,
+         .birth = QDate(1990, 4, 12),
+         .more = {{"PASSPORT_SER", "4510"}, {"PASSPORT_NUM", "123456"}, {"PASSPDATE", QDate(2010, 5, 20)},
+                  {"PASSP_ORG_COD", "770-001"}, {"PASSP_ORGAN", "ОВД района Хамовники г. Москвы"}, {"BIRTH_PLACE", "г. Тула"},
+                  {"PROPISKA", "г. Москва, ул. Льва Толстого, д. 5, кв. 12"}, {"FACT_ADRES", "г. Москва, Комсомольский пр-т, д. 20"},
+                  {"EMPLOYEDDATE", QDate(2024, 2, 1)}, {"WSTATUS_ID", 4001}, {"PHONE1", "+7 916 123-45-67"},
+                  {"EMAIL1", "ivanov@example.ru"}, {"EDUC_CENTR", "Колледж сервиса"}, {"HAVELKM", 1}, {"LKMDATE", QDate(2027, 1, 31)},
+                  {"WROST", 182}, {"WSIZE", 52}, {"BANKNAME", "Сбербанк"}, {"METRO_ID", metro},
+                  {"COMMS", "Надёжный, работает в выходные."}}});
+    addWorker(QStringLiteral("Ёлкин Пётр Ильич"));
+    addWorker(QStringLiteral("Жуков Олег Павлович"));
+    agency.workerSpec(id, loader, 0, "Опыт 2 года");
+    agency.workerSpec(id, waiter, 0, "Опыт 2 года");
     const QString photo = drawJpeg(files.filePath(QStringLiteral("photo.jpg")), QSize(300, 400), [](QPainter &p) {
         p.fillRect(QRect(0, 0, 300, 400), QColor(200, 220, 240));
         p.setBrush(QColor(230, 190, 160));
@@ -70,10 +69,10 @@ TEST_F(WorkersPageShots, CardAndDocuments)
     page->WorkerFotoAdd_btnClick();
     page->resize(1200, 900);
     QApplication::processEvents();
-    EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_card.png")));
+    EXPECT_TRUE(Shots::take(page.get(), QStringLiteral("shot_worker_card")));
     page->Worker_ScrB->verticalScrollBar()->setValue(page->Worker_ScrB->verticalScrollBar()->maximum());
     QApplication::processEvents();
-    EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_card_bottom.png")));
+    EXPECT_TRUE(Shots::take(page.get(), QStringLiteral("shot_worker_card_bottom")));
 
     for (int i = 0; i < 3; ++i) {
         const QString scan = drawJpeg(files.filePath(QStringLiteral("scan%1.jpg").arg(i)), QSize(600, 800), [i](QPainter &p) {
@@ -91,15 +90,15 @@ TEST_F(WorkersPageShots, CardAndDocuments)
     page->WorkerPages->setCurrentWidget(page->WorkerDocs_tab);
     page->Docs->WorkerDoc_img1Click(1);
     QApplication::processEvents();
-    EXPECT_TRUE(page->grab().save(out + QStringLiteral("/shot_worker_docs.png")));
+    EXPECT_TRUE(Shots::take(page.get(), QStringLiteral("shot_worker_docs")));
 
-    db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date - 3, 'Просил ночные смены')").arg(id));
+    agency.comment(id, QDate::currentDate().addDays(-3), "Просил ночные смены");
     TWorkerSelect_Frm dlg;
     dlg.OwnerForm = QStringLiteral("Plan");
     dlg.openList(id);
     dlg.show();
     QApplication::processEvents();
-    EXPECT_TRUE(dlg.grab().save(out + QStringLiteral("/shot_worker_select.png")));
+    EXPECT_TRUE(Shots::take(&dlg, QStringLiteral("shot_worker_select")));
 }
 
 } // namespace

@@ -1,34 +1,25 @@
 #pragma once
 
-#include "messages.h"
+#include "dbtest.h"
 #include "tdm.h"
-#include "testdb.h"
+#include "testfiles.h"
 #include "workerspage.h"
 
-#include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 // A fresh database with a signed-in director and the workers tab over it.
-class WorkersPageFixture : public ::testing::Test
+class WorkersPageFixture : public DbTest
 {
 protected:
     void SetUp() override
     {
-        Msg::setTestMode(true);
-        Msg::clearLog();
         db.signInAs(QStringLiteral("boss"), 1);
         DM->RefreshCatalogs();
     }
 
-    qint64 addWorker(const QString &fio, const QString &shortName, int gender = 1001)
-    {
-        db.exec(QStringLiteral("insert into WORKERS (FIO, FIO_SHORT, GEND_ID) values (%1, %2, %3)")
-                    .arg(TDM::quoted(fio), TDM::quoted(shortName))
-                    .arg(gender));
-        return db.scalar(QStringLiteral("select max(ID) from WORKERS")).toLongLong();
-    }
+    // A man unless another gender is given, as the card shows a new worker.
+    qint64 addWorker(const QString &fio, qint64 gender = 1001) { return agency.worker(fio, {.gender = gender}); }
 
     void openPage()
     {
@@ -50,25 +41,14 @@ protected:
         return ids;
     }
 
-    // A JPEG file of the given size and colour in the temporary folder.
+    // A JPEG file of the given size and colour in the test's own folder.
     QString jpeg(const QString &name, int w, int h, Qt::GlobalColor color)
     {
-        QImage img(w, h, QImage::Format_RGB32);
-        img.fill(color);
-        const QString path = files.filePath(name);
-        EXPECT_TRUE(img.save(path, "JPG"));
+        const QString path = TestFiles::write(files.filePath(name), TestFiles::jpeg(TestFiles::plain(w, h, color)));
+        EXPECT_FALSE(path.isEmpty()) << qPrintable(name);
         return path;
     }
 
-    static bool logHas(const QString &text)
-    {
-        for (const QString &e : Msg::log()) {
-            if (e.contains(text)) { return true; }
-        }
-        return false;
-    }
-
-    TestDb db;
     QTemporaryDir files;
     std::unique_ptr<WorkersPage> page;
 };

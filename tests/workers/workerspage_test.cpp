@@ -4,6 +4,7 @@
 #include "application.h"
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "uiflow.h"
 #include "workercard.h"
 #include "workerdocspanel.h"
 #include "workerspecslist.h"
@@ -21,17 +22,6 @@
 #include <QWindow>
 
 namespace {
-
-// Types text as key presses carrying the characters (any alphabet).
-void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 class WorkersPageTest : public WorkersPageFixture
 {
@@ -68,11 +58,11 @@ TEST(WorkersListNumber, FiveDigitDisplay)
 
 TEST_F(WorkersPageTest, ListShowsActiveWorkersByShortNameInRussianOrder)
 {
-    const qint64 zh = addWorker(QStringLiteral("Жуков Олег"), QStringLiteral("Жуков О."));
-    const qint64 yo = addWorker(QStringLiteral("Ёлкин Иван"), QStringLiteral("Ёлкин И."));
-    const qint64 ye = addWorker(QStringLiteral("Еремин Павел"), QStringLiteral("Еремин П."));
-    const qint64 a = addWorker(QStringLiteral("Абрамов Лев"), QStringLiteral("Абрамов Л."));
-    const qint64 gone = addWorker(QStringLiteral("Бобров Ян"), QStringLiteral("Бобров Я."));
+    const qint64 zh = addWorker(QStringLiteral("Жуков Олег"));
+    const qint64 yo = addWorker(QStringLiteral("Ёлкин Иван"));
+    const qint64 ye = addWorker(QStringLiteral("Еремин Павел"));
+    const qint64 a = addWorker(QStringLiteral("Абрамов Лев"));
+    const qint64 gone = addWorker(QStringLiteral("Бобров Ян"));
     db.exec(QStringLiteral("update WORKERS set ISOLD = 1 where ID = %1").arg(gone));
     db.exec(QStringLiteral("update WORKERS set ID = 7 where ID = %1").arg(a));
     openPage();
@@ -89,8 +79,8 @@ TEST_F(WorkersPageTest, ListShowsActiveWorkersByShortNameInRussianOrder)
 
 TEST_F(WorkersPageTest, RememberedWorkerIsShownWhenTheTabOpensAgain)
 {
-    addWorker(QStringLiteral("Анов А"), QStringLiteral("Анов А."));
-    const qint64 b = addWorker(QStringLiteral("Бенов Б"), QStringLiteral("Бенов Б."));
+    addWorker(QStringLiteral("Анов А"));
+    const qint64 b = addWorker(QStringLiteral("Бенов Б"));
     openPage();
     EXPECT_EQ(currentId(), listIds().first());
     ds()->locate(QStringLiteral("ID"), b);
@@ -103,8 +93,8 @@ TEST_F(WorkersPageTest, RememberedWorkerIsShownWhenTheTabOpensAgain)
 
 TEST_F(WorkersPageTest, LeavingTheTabWhileEditingKeepsTheInput)
 {
-    const qint64 a = addWorker(QStringLiteral("Анов А"), QStringLiteral("Анов А."));
-    const qint64 b = addWorker(QStringLiteral("Бенов Б"), QStringLiteral("Бенов Б."));
+    const qint64 a = addWorker(QStringLiteral("Анов А"));
+    const qint64 b = addWorker(QStringLiteral("Бенов Б"));
     openPage();
 
     // An edit and a new worker survive a visit to another tab.
@@ -145,8 +135,8 @@ TEST_F(WorkersPageTest, LeavingTheTabWhileEditingKeepsTheInput)
 
 TEST_F(WorkersPageTest, NewWorkerStartsWithDefaultsAndTakesItsSortedPlaceWhenSaved)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    addWorker(QStringLiteral("Яковлев Яков"), QStringLiteral("Яковлев Я."));
+    addWorker(QStringLiteral("Антонов Антон"));
+    addWorker(QStringLiteral("Яковлев Яков"));
     openPage();
     QApplication::setActiveWindow(page.get());
     EXPECT_EQ(page->WorkerFree_btn->text(), QStringLiteral("Уволить сотрудкина"));
@@ -165,7 +155,7 @@ TEST_F(WorkersPageTest, NewWorkerStartsWithDefaultsAndTakesItsSortedPlaceWhenSav
 
     // A second "Новый сотрудник" during the edit is refused.
     page->WorkerAdd_btnClick();
-    EXPECT_TRUE(logHas(QStringLiteral("Закончите редактирование текущего работника")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Закончите редактирование текущего работника")));
     EXPECT_EQ(ds()->state(), Dataset::Insert);
 
     ds()->setValue(QStringLiteral("FIO"), QStringLiteral("Миронов Марк Маркович"));
@@ -186,9 +176,9 @@ TEST_F(WorkersPageTest, NewWorkerStartsWithDefaultsAndTakesItsSortedPlaceWhenSav
 
 TEST_F(WorkersPageTest, CancellingANewWorkerReturnsToThePreviousOne)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
-    addWorker(QStringLiteral("Власов Влас"), QStringLiteral("Власов В."));
+    addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
+    addWorker(QStringLiteral("Власов Влас"));
     openPage();
     ds()->locate(QStringLiteral("ID"), b);
 
@@ -206,8 +196,8 @@ TEST_F(WorkersPageTest, CancellingANewWorkerReturnsToThePreviousOne)
 
 TEST_F(WorkersPageTest, EditSaveAndCancelKeepTheCursorOnTheWorker)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
+    addWorker(QStringLiteral("Борисов Борис"));
     openPage();
     ASSERT_EQ(currentId(), a);
 
@@ -235,8 +225,8 @@ TEST_F(WorkersPageTest, EditSaveAndCancelKeepTheCursorOnTheWorker)
 
 TEST_F(WorkersPageTest, MovingToAnotherWorkerWhileEditingSavesFirst)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
     openPage();
 
     page->WorkerEdit_btnClick();
@@ -257,9 +247,9 @@ TEST_F(WorkersPageTest, MovingToAnotherWorkerWhileEditingSavesFirst)
 
 TEST_F(WorkersPageTest, MovingAwayFromAWorkerWhoseSaveReordersTheListLandsOnTheChosenWorker)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
-    const qint64 c = addWorker(QStringLiteral("Власов Влас"), QStringLiteral("Власов В."));
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
+    const qint64 c = addWorker(QStringLiteral("Власов Влас"));
     openPage();
     ASSERT_EQ(currentId(), a);
 
@@ -294,7 +284,7 @@ TEST_F(WorkersPageTest, MovingAwayFromAWorkerWhoseSaveReordersTheListLandsOnTheC
 
 TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     QStringList status;
     QObject::connect(DM, &TDM::statusMessage, [&](const QString &t) { status << t; });
@@ -307,7 +297,7 @@ TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
     EXPECT_EQ(ds()->state(), Dataset::Insert);
     EXPECT_EQ(ds()->text(QStringLiteral("FIO_SHORT")), QStringLiteral("Безымянный"));
     EXPECT_EQ(ds()->text(QStringLiteral("PHONE1")), QStringLiteral("111"));
-    EXPECT_TRUE(logHas(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")));
     ASSERT_EQ(status.size(), 1);
     EXPECT_TRUE(status.first().contains(QStringLiteral("FIO"))) << status.first().toStdString();
     expectEditing();
@@ -326,8 +316,8 @@ TEST_F(WorkersPageTest, RefusedSaveKeepsTheInputAndReportsTheServerText)
 
 TEST_F(WorkersPageTest, RefusedSaveWhenMovingInTheListKeepsTheRowAndTheCursor)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
+    addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
     openPage();
     ds()->locate(QStringLiteral("ID"), b);
     page->WorkerEdit_btnClick();
@@ -337,7 +327,7 @@ TEST_F(WorkersPageTest, RefusedSaveWhenMovingInTheListKeepsTheRowAndTheCursor)
     QTableView *view = page->Workers_LeftList->view();
     view->setCurrentIndex(view->model()->index(0, 2));
     QApplication::processEvents();
-    EXPECT_TRUE(logHas(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")));
     EXPECT_EQ(ds()->state(), Dataset::Edit);
     EXPECT_EQ(currentId(), b);
     EXPECT_EQ(ds()->text(QStringLiteral("PHONE1")), QStringLiteral("404"));
@@ -347,14 +337,14 @@ TEST_F(WorkersPageTest, RefusedSaveWhenMovingInTheListKeepsTheRowAndTheCursor)
 
 TEST_F(WorkersPageTest, TextOutsideTheCodePageIsRefusedAndNothingElseIsLost)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     page->WorkerEdit_btnClick();
     ds()->setValue(QStringLiteral("PHONE1"), QStringLiteral("222"));
-    typeText(page->Card->WorkerFactAdres_Edt, QStringLiteral("Тверская"));
-    typeText(page->Card->WorkerFactAdres_Edt, QStringLiteral("漢"));
+    UiFlow::type(page->Card->WorkerFactAdres_Edt, QStringLiteral("Тверская"));
+    UiFlow::type(page->Card->WorkerFactAdres_Edt, QStringLiteral("漢"));
 
-    EXPECT_TRUE(logHas(QStringLiteral("漢")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("漢")));
     EXPECT_EQ(ds()->state(), Dataset::Edit);
     EXPECT_EQ(ds()->text(QStringLiteral("FACT_ADRES")), QStringLiteral("Тверская"));
     EXPECT_EQ(ds()->text(QStringLiteral("PHONE1")), QStringLiteral("222"));
@@ -364,20 +354,20 @@ TEST_F(WorkersPageTest, TextOutsideTheCodePageIsRefusedAndNothingElseIsLost)
 
 TEST_F(WorkersPageTest, DismissalFollowsRightsAndTheQuestion)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     const QString question = QStringLiteral("Подтвердите увольнение|Вы действительно хотите уволить данного сотрудника?");
 
     db.signInAs(QStringLiteral("manager"), 3);
     page->WorkerFree_btnClick();
-    EXPECT_TRUE(logHas(QStringLiteral("У Вас нет прав удаления сотрудников!")));
-    EXPECT_FALSE(logHas(question));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("У Вас нет прав удаления сотрудников!")));
+    EXPECT_FALSE(Boxes::shown(question));
     EXPECT_EQ(listIds(), QList<qint64>{a});
 
     db.signInAs(QStringLiteral("head"), 2);
     Msg::queueAnswer(Msg::No);
     page->WorkerFree_btnClick();
-    EXPECT_TRUE(logHas(question));
+    EXPECT_TRUE(Boxes::shown(question));
     EXPECT_EQ(listIds(), QList<qint64>{a});
     EXPECT_EQ(db.scalar(QStringLiteral("select ISOLD from WORKERS")).toInt(), 0);
 
@@ -396,9 +386,9 @@ TEST_F(WorkersPageTest, DismissalFollowsRightsAndTheQuestion)
 
 TEST_F(WorkersPageTest, DismissedWorkerLeavesTheListAndTheCursorGoesToTheFirstRow)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
-    const qint64 c = addWorker(QStringLiteral("Власов Влас"), QStringLiteral("Власов В."));
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
+    const qint64 c = addWorker(QStringLiteral("Власов Влас"));
     openPage();
     ds()->locate(QStringLiteral("ID"), b);
     Msg::queueAnswer(Msg::Yes);
@@ -409,7 +399,7 @@ TEST_F(WorkersPageTest, DismissedWorkerLeavesTheListAndTheCursorGoesToTheFirstRo
 
 TEST_F(WorkersPageTest, ShortNameIsProposedOnlyWhileEditingAndNeverOverwritten)
 {
-    const qint64 id = addWorker(QStringLiteral("Иванов Иван Иванович"), QStringLiteral("Иванов"));
+    const qint64 id = addWorker(QStringLiteral("Иванов Иван Иванович"));
     openPage();
     db.exec(QStringLiteral("update WORKERS set FIO_SHORT = '' where ID = %1").arg(id));
     page->WorkersTabShow();
@@ -437,12 +427,12 @@ TEST_F(WorkersPageTest, ShortNameIsProposedOnlyWhileEditingAndNeverOverwritten)
 
 TEST_F(WorkersPageTest, EnterWalksTheCardAndProposesTheShortName)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     QApplication::setActiveWindow(page.get());
     page->WorkerAdd_btnClick();
     ASSERT_TRUE(page->Card->WorkerFIO_Edt->hasFocus());
-    typeText(page->Card->WorkerFIO_Edt, QStringLiteral("Сидоров Петр Ильич"));
+    UiFlow::type(page->Card->WorkerFIO_Edt, QStringLiteral("Сидоров Петр Ильич"));
     QTest::keyClick(page->Card->WorkerFIO_Edt, Qt::Key_Return);
     EXPECT_TRUE(page->Card->WorkerShortName_Edt->hasFocus());
     EXPECT_EQ(page->Card->WorkerShortName_Edt->text(), QStringLiteral("Сидоров П.И."));
@@ -458,7 +448,7 @@ TEST_F(WorkersPageTest, EnterWalksTheCardAndProposesTheShortName)
 
 TEST_F(WorkersPageTest, CardFieldsCarryTheirNumberedCaptions)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     WorkerCard *c = page->Card;
     const struct { QWidget *editor; const char *caption; } cases[] = {
@@ -497,14 +487,10 @@ TEST_F(WorkersPageTest, CardFieldsCarryTheirNumberedCaptions)
 
 TEST_F(WorkersPageTest, CardListsTheSpecialtiesWithTheirNotesUnderThem)
 {
-    const qint64 a = addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
-    const qint64 b = addWorker(QStringLiteral("Борисов Борис"), QStringLiteral("Борисов Б."));
-    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Грузчик')"));
-    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Кассир')"));
-    db.exec(QStringLiteral("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Альфа', 'Альфа')"));
-    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID, CLIENT_ID, COMMS) select %1, s.ID, c.ID, 'Ночные смены' "
-                           "from SPECS s, CLIETNS c where s.NAME = 'Грузчик'").arg(a));
-    db.exec(QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) select %1, ID from SPECS where NAME = 'Кассир'").arg(a));
+    const qint64 a = addWorker(QStringLiteral("Антонов Антон"));
+    const qint64 b = addWorker(QStringLiteral("Борисов Борис"));
+    agency.workerSpec(a, agency.spec("Грузчик"), agency.client("ООО Альфа"), "Ночные смены");
+    agency.workerSpec(a, agency.spec("Кассир"));
     openPage();
     WorkerSpecsList *list = page->Card->WorkerSpecs_Grid;
     ASSERT_NE(list, nullptr);
@@ -549,7 +535,7 @@ TEST_F(WorkersPageTest, CardListsTheSpecialtiesWithTheirNotesUnderThem)
 
 TEST_F(WorkersPageTest, WheelMovesTheCardFortyPixelsAndStopsAtTheEnds)
 {
-    addWorker(QStringLiteral("Антонов Антон"), QStringLiteral("Антонов А."));
+    addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     page->resize(1100, 400);
     QApplication::processEvents();
@@ -603,8 +589,8 @@ TEST_F(WorkersPageTest, PrintButtonsSayTheTemplatesAreNotAvailable)
     openPage();
     page->WorkerBage_btn->click();
     page->WorkerDogPrint_btn->click();
-    EXPECT_TRUE(logHas(QStringLiteral("Печать бейджа|")));
-    EXPECT_TRUE(logHas(QStringLiteral("Печать договора|")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Печать бейджа|")));
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Печать договора|")));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The planning worker's editable lists of specialties and comments.
-#include "testdb.h"
+#include "dbtest.h"
 
-#include "messages.h"
 #include "workerspecs_grids.h"
 
 #include <QDate>
@@ -10,28 +9,18 @@
 
 namespace {
 
-class PlanningGrids : public ::testing::Test
+class PlanningGrids : public DbTest
 {
 protected:
     void SetUp() override
     {
-        Msg::setTestMode(true);
-        Msg::clearLog();
         db.signInAs(QStringLiteral("planner"), 0);
-        db.exec(QStringLiteral("insert into WORKERS (FIO, FIO_SHORT) values ('Иванов Иван Иванович', 'Иванов И.И.')"));
-        worker = db.scalar(QStringLiteral("select max(ID) from WORKERS")).toLongLong();
+        worker = agency.worker("Иванов Иван Иванович");
         db.dm().planningWorkerId = [this] { return worker; };
     }
-    void TearDown() override { Msg::clearLog(); }
 
-    qint64 addComment(const QString &text, int daysAgo)
-    {
-        db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date - %2, %3)")
-                    .arg(worker).arg(daysAgo).arg(TDM::quoted(text)));
-        return db.scalar(QStringLiteral("select max(ID) from WORKER_COMMENTS")).toLongLong();
-    }
+    qint64 addComment(const QString &text, int daysAgo) { return agency.comment(worker, QDate::currentDate().addDays(-daysAgo), text); }
 
-    TestDb db;
     qint64 worker = 0;
 };
 
@@ -152,10 +141,8 @@ TEST_F(PlanningGrids, RefusedSavesShowTheTableBoxAndKeepTheRow)
 
 TEST_F(PlanningGrids, SpecialtiesShowNamesAndAnEmptyClient)
 {
-    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Грузчик')"));
-    db.exec(QStringLiteral("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Альфа', 'Альфа')"));
-    const qint64 spec = db.scalar(QStringLiteral("select ID from SPECS")).toLongLong();
-    const qint64 client = db.scalar(QStringLiteral("select ID from CLIETNS")).toLongLong();
+    const qint64 spec = agency.spec("Грузчик");
+    const qint64 client = agency.client("ООО Альфа");
     db.dm().RefreshCatalogs();
     WorkerSpecsGrid grid;
     Dataset *s = db.dm().WorkerSpecs_Q;

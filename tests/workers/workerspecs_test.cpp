@@ -1,5 +1,6 @@
 // Specialties and comments of a worker: new-row defaults, user stamping and
 // the re-read after a save.
+#include "agency.h"
 #include "testdb.h"
 
 #include <QDate>
@@ -7,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-qint64 addWorker(TestDb &db, const QString &shortName)
-{
-    db.exec(QStringLiteral("insert into WORKERS (FIO, FIO_SHORT) values (%1, %1)").arg(TDM::quoted(shortName)));
-    return db.scalar(QStringLiteral("select max(ID) from WORKERS")).toLongLong();
-}
 
 void reopenFor(Dataset *ds, const QString &param, qint64 workerId)
 {
@@ -26,12 +21,13 @@ void reopenFor(Dataset *ds, const QString &param, qint64 workerId)
 TEST(WorkerComments, NewCommentDefaultsAndSavedRowSortsLast)
 {
     TestDb db;
+    AgencyBuilder agency(db);
     const qint64 user = db.signInAs(QStringLiteral("оператор"), 0);
-    const qint64 w = addWorker(db, QStringLiteral("Иванов И.И."));
-    const qint64 other = addWorker(db, QStringLiteral("Петров П.П."));
-    db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date - 3, 'старый')").arg(w));
-    db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date, 'утренний')").arg(w));
-    db.exec(QStringLiteral("insert into WORKER_COMMENTS (WORKER_ID, DATE_COMM, COMMENT) values (%1, current_date + 0, 'чужой')").arg(other));
+    const qint64 w = agency.worker("Иванов Иван Иванович");
+    const qint64 other = agency.worker("Петров Пётр Петрович");
+    agency.comment(w, QDate::currentDate().addDays(-3), "старый");
+    agency.comment(w, QDate::currentDate(), "утренний");
+    agency.comment(other, QDate::currentDate(), "чужой");
 
     TDM &dm = db.dm();
     dm.planningWorkerId = [w] { return w; };
@@ -83,7 +79,7 @@ TEST(WorkerComments, NewCommentDefaultsAndSavedRowSortsLast)
 TEST(WorkerComments, RefusedSaveKeepsTheRowInEditing)
 {
     TestDb db;
-    const qint64 w = addWorker(db, QStringLiteral("Иванов И.И."));
+    const qint64 w = AgencyBuilder(db).worker("Иванов Иван Иванович");
     TDM &dm = db.dm();
     dm.planningWorkerId = [w] { return w; };
     Dataset *c = dm.WorkerComms_Q;
@@ -108,12 +104,11 @@ TEST(WorkerSpecialties, SavedWithPlanningWorkerAndUserWithoutClient)
 {
     TestDb db;
     db.signInAs(QStringLiteral("planner"), 0);
-    db.exec(QStringLiteral("insert into SPECS (NAME) values ('Грузчик')"));
-    db.exec(QStringLiteral("insert into CLIETNS (CLIENTNAME, SHORTNAME) values ('ООО Альфа', 'Альфа')"));
-    const qint64 spec = db.scalar(QStringLiteral("select ID from SPECS")).toLongLong();
-    const qint64 client = db.scalar(QStringLiteral("select ID from CLIETNS")).toLongLong();
-    const qint64 w = addWorker(db, QStringLiteral("Иванов И.И."));
-    const qint64 cardWorker = addWorker(db, QStringLiteral("Сидоров С.С."));
+    AgencyBuilder agency(db);
+    const qint64 spec = agency.spec("Грузчик");
+    const qint64 client = agency.client("ООО Альфа");
+    const qint64 w = agency.worker("Иванов Иван Иванович");
+    const qint64 cardWorker = agency.worker("Сидоров Сидор Сидорович");
 
     TDM &dm = db.dm();
     dm.planningWorkerId = [w] { return w; };
