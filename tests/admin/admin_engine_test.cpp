@@ -135,7 +135,14 @@ TEST(ToolLeftovers, ATemporaryDatabaseOfAKilledRunIsRemovedByTheNext)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("bulk.gdb"));
+    // Both runs use a lock folder of their own: the engine does not recover a
+    // lock it held in a shared file when it is killed, and every later attach
+    // of the tests running beside this one would wait on it.
+    QTemporaryDir locks;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
     QProcess run;
+    run.setProcessEnvironment(env);
     run.start(Tool, {QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5000000"), QStringLiteral("--orders"),
                      QStringLiteral("0")});
     ASSERT_TRUE(run.waitForStarted(30000));
@@ -154,8 +161,8 @@ TEST(ToolLeftovers, ATemporaryDatabaseOfAKilledRunIsRemovedByTheNext)
         QFile f(running);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"), QStringLiteral("--password"),
-                                  QStringLiteral("p")});
+    const ToolResult r = runToolAt(Tool, {QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"), QStringLiteral("--password"),
+                                          QStringLiteral("p")}, env);
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QFileInfo(running).fileName(), QStringLiteral("bulk.gdb")}));
