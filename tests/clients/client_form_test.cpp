@@ -376,7 +376,7 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
             if (auto *rates = qobject_cast<TClTaxes_Frm *>(w); rates && rates->isVisible()) {
                 opened = true;
                 Dataset *ds = db.dm().ClientTaxes_Q;
-                rates->cxGrid1DblClick();
+                rates->saveOrStartRow();
                 ds->setValue("SPEC_ID", spec);
                 rates->accept();
             }
@@ -397,7 +397,7 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *deps = qobject_cast<TClientDeps_frm *>(w); deps && deps->isVisible()) {
                 EXPECT_EQ(deps->Client_lbl->text(), QStringLiteral("ООО Второй"));
-                deps->cxGrid1DblClick();
+                deps->saveOrStartRow();
                 db.dm().ClientDeps_Q->setValue("NAME", QStringLiteral("Склад"));
                 deps->accept();
             }
