@@ -1,3 +1,5 @@
+#include "client_card.h"
+#include "client_contacts.h"
 #include "client_form.h"
 #include "clientdeps_form.h"
 #include "cltaxes_form.h"
@@ -64,17 +66,17 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     ASSERT_TRUE(cl->locate("ID", vega));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить клиента"));
     QApplication::processEvents();
-    const QPoint cardPlace = dlg.ClientName_edt->mapTo(&dlg, QPoint());
+    const QPoint cardPlace = dlg.Card->ClientName_edt->mapTo(&dlg, QPoint());
 
     dlg.ClientAdd_BtnClick();
     QApplication::processEvents();
-    EXPECT_EQ(dlg.ClientName_edt->mapTo(&dlg, QPoint()), cardPlace) << "the card stays in place in editing";
+    EXPECT_EQ(dlg.Card->ClientName_edt->mapTo(&dlg, QPoint()), cardPlace) << "the card stays in place in editing";
     EXPECT_EQ(cl->state(), Dataset::Insert);
     EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Сохранить"));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Отменить"));
     EXPECT_TRUE(dlg.ClientEditMode_lbl->isVisibleTo(&dlg));
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Бета"));
-    typeInto(dlg.ShortName_edt, QStringLiteral("Бета"));
+    typeInto(dlg.Card->ClientName_edt, QStringLiteral("ООО Бета"));
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Бета"));
     dlg.ClientEdit_BtnClick();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     EXPECT_EQ(cl->rowCount(), 3);
@@ -90,7 +92,7 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     // Starting another client while one is edited is refused.
     cl->locate("ID", vega);
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Гамма"));
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Гамма"));
     dlg.ClientAdd_BtnClick();
     EXPECT_TRUE(shown(QStringLiteral("Закончите редактирование текущего клиента")));
     dlg.ClientDel_BtnClick();   // "Отменить"
@@ -138,23 +140,23 @@ TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
 
     // Without the required name the client cannot be stored: no contact either.
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
-    dlg.ContactAppend();
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
+    dlg.Contacts->append();
     EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
     EXPECT_EQ(cl->state(), Dataset::Insert) << "the card keeps its input";
     EXPECT_NE(cc->state(), Dataset::Insert);
-    EXPECT_FALSE(dlg.cxGrid2->model()->isEditable());
-    EXPECT_EQ(dlg.focusWidget(), dlg.ClientName_edt);
+    EXPECT_FALSE(dlg.Contacts->cxGrid2->model()->isEditable());
+    EXPECT_EQ(dlg.focusWidget(), dlg.Card->ClientName_edt);
 
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
-    dlg.ContactAppend();
+    typeInto(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый"));
+    dlg.Contacts->append();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     const qint64 newId = cl->intValue("ID");
     EXPECT_EQ(db.scalar(QStringLiteral("select SHORTNAME from CLIETNS where ID = %1").arg(newId)).toString(), QStringLiteral("Новый"));
     ASSERT_EQ(cc->state(), Dataset::Insert);
-    EXPECT_TRUE(dlg.cxGrid2->model()->isEditable());
+    EXPECT_TRUE(dlg.Contacts->cxGrid2->model()->isEditable());
     cc->setValue("FIO", QStringLiteral("Иванов Иван"));
-    dlg.ContactPost();
+    dlg.Contacts->post();
     db.dm().commitPendingWrites();
     EXPECT_EQ(db.scalar("select CLIENT_ID from CLIENT_CONTACTS where FIO = 'Иванов Иван'").toLongLong(), newId);
 }
@@ -166,13 +168,13 @@ TEST_F(ClientForm, EnteringTheContactsGridStoresANewClientFirst)
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
-    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
-    dlg.cxGrid2->view()->setFocus();
+    typeInto(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый"));
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
+    dlg.Contacts->cxGrid2->view()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
     EXPECT_EQ(db.scalar("select count(*) from CLIETNS where SHORTNAME = 'Новый'").toInt(), 1);
-    EXPECT_TRUE(dlg.cxGrid2->model()->isEditable());
+    EXPECT_TRUE(dlg.Contacts->cxGrid2->model()->isEditable());
 }
 
 TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
@@ -185,8 +187,8 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
     Dataset *cl = db.dm().ClientsList_Q;
     Dataset *cc = db.dm().ClientContact_Q;
     ASSERT_TRUE(cl->locate("ID", a));
-    EXPECT_TRUE(dlg.cxGrid2->isShowingEmptyText());
-    dlg.ContactAppend();
+    EXPECT_TRUE(dlg.Contacts->cxGrid2->isShowingEmptyText());
+    dlg.Contacts->append();
     cc->setValue("FIO", QStringLiteral("Петров"));
 
     ASSERT_TRUE(cl->locate("ID", b));
@@ -201,12 +203,12 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
     ASSERT_TRUE(cl->locate("ID", a));
     ASSERT_EQ(cc->rowCount(), 1);
     Msg::queueAnswer(Msg::Yes);
-    dlg.ContactDelete();
+    dlg.Contacts->remove();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIENT_CONTACTS where CLIENT_ID = %1").arg(a)).toInt(), 0);
 
     // A name still in its cell when the dialog closes is saved.
     ASSERT_TRUE(cl->locate("ID", b));
-    auto *fio = openEditor<QLineEdit>(dlg.cxGrid2, QStringLiteral("FIO"));
+    auto *fio = openEditor<QLineEdit>(dlg.Contacts->cxGrid2, QStringLiteral("FIO"));
     ASSERT_NE(fio, nullptr);
     fio->setText(QStringLiteral("Сидоров Семён"));
     dlg.Ok_BtnClick();
@@ -234,8 +236,8 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
         Dataset *cl = db.dm().ClientsList_Q;
         cl->locate("ID", a);
         dlg.ClientEdit_BtnClick();
-        dlg.ShortName_edt->end(false);
-        typeInto(dlg.ShortName_edt, QString::number(++n));
+        dlg.Card->ShortName_edt->end(false);
+        typeInto(dlg.Card->ShortName_edt, QString::number(++n));
         if (c.answer) { Msg::queueAnswer(c.answer); }
         c.choose ? dlg.Ok_BtnClick() : dlg.RzBitBtn7Click();
         EXPECT_FALSE(dlg.isVisible());
@@ -249,7 +251,7 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
     TClient_Frm dlg;
     dlg.show();
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Без имени"));
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Без имени"));
     dlg.Ok_BtnClick();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert);
@@ -283,7 +285,7 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     ASSERT_TRUE(QDir(db.dir()).mkpath(QStringLiteral("Temps")));
     TClient_Frm dlg;
     dlg.show();
-    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     dlg.ClientMap_ImgDblClick();
     EXPECT_TRUE(Msg::log().isEmpty()) << "no map: double click does nothing";
 
@@ -294,22 +296,22 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     EXPECT_TRUE(Msg::log().contains(
         QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.").arg(plan)))
         << qPrintable(Msg::log().join(QLatin1Char('\n')));
-    EXPECT_FALSE(dlg.ClientMap_Img->hasImage());
-    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.Map->ClientMap_Img->hasImage());
+    EXPECT_TRUE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIETNS where MAP_IMG is not null")).toInt(), 0);
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
 
     const QByteArray jpeg = jpegMap();
     Msg::queueFile(writeFile(db.dir(), QStringLiteral("map.jpg"), jpeg));
     dlg.WorkerFotoAdd_btnClick();
-    EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
-    EXPECT_FALSE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Map->ClientMap_Img->hasImage());
+    EXPECT_FALSE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
 
     // Re-reading the client shows the stored map again.
     db.dm().ClientsList_Q->close();
     db.dm().ClientsList_Q->open();
-    EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
+    EXPECT_TRUE(dlg.Map->ClientMap_Img->hasImage());
     dlg.ClientMap_ImgDblClick();
     const QString copy = db.dm().tempFilePath(TDM::ClientMapFile);
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("open|") + copy));
@@ -319,15 +321,15 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
 
     // For the eye: the dialog with a map and two contacts.
     Dataset *cc = db.dm().ClientContact_Q;
-    dlg.ContactAppend();
+    dlg.Contacts->append();
     cc->setValue("FIO", QStringLiteral("Кузнецова Анна Петровна"));
     cc->setValue("POST", QStringLiteral("Менеджер по персоналу"));
     cc->setValue("PHONES", QStringLiteral("+7 812 555-10-20"));
     cc->setValue("EMAIL", QStringLiteral("anna@sklad.example"));
-    dlg.ContactAppend();
+    dlg.Contacts->append();
     cc->setValue("FIO", QStringLiteral("Орлов Пётр"));
     cc->setValue("POST", QStringLiteral("Начальник смены"));
-    dlg.ContactPost();
+    dlg.Contacts->post();
     dlg.grab().save(QStringLiteral("/tmp/shot_client.png"));
 }
 
@@ -337,7 +339,7 @@ TEST_F(ClientForm, RatesAndDepartmentsNeedAClient)
     dlg.show();
     EXPECT_TRUE(dlg.cxGrid1->isShowingEmptyText());
     EXPECT_EQ(dlg.cxGrid1->emptyText(), QStringLiteral("<Нет клиентов>"));
-    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     dlg.Stavki_btnClick();
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("Информация|Не выбран клиент для редактирования ставок.")));
     dlg.RzBitBtn4Click();
@@ -353,7 +355,7 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
 
     // Without the required name the client is not stored and nothing opens.
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ShortName_edt, QStringLiteral("Новый"));
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
     bool opened = false;
     QTimer::singleShot(0, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -369,7 +371,7 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
     EXPECT_EQ(cl->state(), Dataset::Insert);
     EXPECT_EQ(shownCount(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
 
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    typeInto(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый"));
     const qint64 id = cl->intValue("ID");
     QTimer::singleShot(0, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -390,8 +392,8 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
 
     // Departments the same way.
     dlg.ClientAdd_BtnClick();
-    typeInto(dlg.ClientName_edt, QStringLiteral("ООО Второй"));
-    typeInto(dlg.ShortName_edt, QStringLiteral("Второй"));
+    typeInto(dlg.Card->ClientName_edt, QStringLiteral("ООО Второй"));
+    typeInto(dlg.Card->ShortName_edt, QStringLiteral("Второй"));
     const qint64 second = cl->intValue("ID");
     QTimer::singleShot(0, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -1,3 +1,4 @@
+#include "client_card.h"
 #include "client_form.h"
 #include "clientsfixture.h"
 #include "dbeditors.h"
@@ -109,8 +110,8 @@ TEST_F(ClientChoice, ANewClientFromTheDialogBecomesTheChosenOne)
     EXPECT_EQ(page.RzBitBtn8->accessibleName(), QStringLiteral("Информация о выбранном клиенте"));
     whenClientDialogShows([&](TClient_Frm &dlg) {
         EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert) << "AddAtStart starts a new client";
-        typeInto(dlg.ClientName_edt, QStringLiteral("ООО Альфа"));
-        typeInto(dlg.ShortName_edt, QStringLiteral("Альфа"));
+        typeInto(dlg.Card->ClientName_edt, QStringLiteral("ООО Альфа"));
+        typeInto(dlg.Card->ShortName_edt, QStringLiteral("Альфа"));
         dlg.Ok_BtnClick();
     });
     page.RzBitBtn7Click();
@@ -204,7 +205,7 @@ TEST_F(ClientChoice, WithoutAChosenClientTheDialogOpensOnTheFirstOne)
     qint64 shown = -1;
     whenClientDialogShows([&](TClient_Frm &dlg) {
         shown = db.dm().ClientsList_Q->intValue("ID");
-        EXPECT_EQ(dlg.ShortName_edt->text(), QStringLiteral("Альфа"));
+        EXPECT_EQ(dlg.Card->ShortName_edt->text(), QStringLiteral("Альфа"));
         dlg.RzBitBtn7Click();
     });
     page.RzBitBtn8Click();
