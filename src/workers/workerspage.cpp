@@ -1,6 +1,7 @@
 #include "workerspage.h"
 
 #include "datagrid.h"
+#include "displaytext.h"
 #include "dbeditors.h"
 #include "editbuttons.h"
 #include "messages.h"
@@ -32,17 +33,7 @@ constexpr int WheelStep = 40;
 
 } // namespace
 
-QString WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(const QVariant &id)
-{
-    const QString text = id.isNull() ? QString() : id.toString();
-    switch (text.size()) {
-    case 1: return QStringLiteral("0000") + text;
-    case 2: return QStringLiteral("000") + text;
-    case 3: return QStringLiteral("00") + text;
-    case 4: return QStringLiteral("0") + text;
-    default: return text;
-    }
-}
+QString WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(const QVariant &id) { return AccountNumberText(id); }
 
 WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
 {
