@@ -18,9 +18,9 @@ class ClientCard : public QGroupBox
 public:
     ClientCard(Dataset *clients, QWidget *parent = nullptr);
 
-    DbLineEdit *ClientName_edt = nullptr;   // 1, bold
-    DbLineEdit *ShortName_edt = nullptr;    // 2
-    DbMemo *Comm_memo = nullptr;            // 8, several lines
+    DbLineEdit *ClientName_edt = nullptr;   // row 1, the full name, bold
+    DbLineEdit *ShortName_edt = nullptr;    // row 2, the short name
+    DbMemo *Comm_memo = nullptr;            // row 8, the notes, several lines
 };
 
 // The client's map (the JPEG of MAP_IMG): the picture, "нет карты" without

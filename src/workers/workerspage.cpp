@@ -230,7 +230,7 @@ void WorkersPage::WorkerChangerChange()
     // already given him a key.
     const bool current = ds->isOpen() && ds->currentRow() >= 0 && ds->state() != Dataset::Insert
                       && !ds->isNull(QStringLiteral("ID"));
-    if (Card->WorkerSpecs_Grid) { Card->WorkerSpecs_Grid->setNoWorker(!current); }
+    Card->WorkerSpecs_Grid->setNoWorker(!current);
     if (!current) {
         if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }
         SetPageAvailable(WorkerPages, WorkerDocs_tab, false);
@@ -246,11 +246,9 @@ void WorkersPage::WorkerChangerChange()
     showPhoto();
 
     const qint64 id = ds->intValue(QStringLiteral("ID"));
-    if (Dataset *specs = DM->WorkerSpecs_Q) {
-        DM->WorkerSpecs_Tr->commitIfActive();
-        specs->setParam(QStringLiteral("WorkerID"), id);
-        specs->open();
-    }
+    DM->WorkerSpecs_Tr->commitIfActive();
+    DM->WorkerSpecs_Q->setParam(QStringLiteral("WorkerID"), id);
+    DM->WorkerSpecs_Q->open();
     Docs->WorkerDocsUpdate_btnClick();
     Docs->WorkerDoc_img1Click(0);
 }
