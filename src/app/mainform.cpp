@@ -170,7 +170,7 @@ bool TMF::isTabShown(QWidget *tab) const
 
 void TMF::FormCreate()
 {
-    // 1
+    // Without a database (a start-up that gave up) the program ends.
     if (!DM || !DM->DB->isOpen()) {
         m_terminate = true;
         QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -183,12 +183,13 @@ void TMF::FormCreate()
         StatusPan->setToolTip(text);
     });
 
-    // 2
+    // The caption names the signed-in user.
     QString user = DM->CurrentUser.UserName;
     user.replace(QLatin1Char('\''), QStringLiteral("''"));
     QString caption = QStringLiteral("\"Brantel\" v.1.31 - Пользователь '") + user + QLatin1Char('\'');
 
-    // 3. A role outside 1..3 gets no suffix and the manager's layout.
+    // The role's suffix and the tabs and buttons it may use; a role outside
+    // 1..3 gets no suffix and the manager's layout.
     switch (DM->CurrentUser.Role) {
     case 1:
         caption += QStringLiteral(" (директор)");
@@ -211,11 +212,11 @@ void TMF::FormCreate()
     }
     setWindowTitle(caption);
 
-    // 4
+    // The planning period starts today and spans two weeks.
     PlanStartDateFiltr_DP->setDate(QDate::currentDate());
     PlanEndDateFiltr_DP->setDate(QDate::currentDate().addDays(14));
 
-    // 5
+    // The database version on the catalogs page.
     Db_ver_lbl->setText(QStringLiteral("Версия БД: ") + DM->GetSysParam(QStringLiteral("DB_VER")));
 
     // Maximised, centred on the desktop for when it is restored.

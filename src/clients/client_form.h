@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
-class QToolButton;
-class DataGrid;
 class Changer;
-class ImageView;
-class DbLineEdit;
-class DbMemo;
+class ClientCard;
+class ClientContacts;
+class ClientMapBox;
+class DataGrid;
+class EditButtons;
 
 // The client register and card: lists the clients not removed, edits the
 // card, its contacts and map, opens the rates and departments, and returns
-// the chosen client (OK) as the current row of ClientsList_Q.
+// the chosen client (OK) as the current row of ClientsList_Q. It joins the
+// list, the card (ClientCard, ClientMapBox) and the contacts (ClientContacts).
 //
 // Closing with the card in editing: "Выбрать" (OK) saves the card; the close
 // box and "Отмена" ask whether to save it (Yes saves, No drops the edit). A
@@ -43,10 +45,6 @@ public:
     void cxGrid1DblClick();
     // Entering the contacts grid; false when a new client could not be saved.
     bool cxGrid2Enter();
-    void ContactAppend();
-    void ContactDelete();
-    void ContactPost();
-    void ContactCancel();
     void WorkerFotoAdd_btnClick();
     void ClientMap_ImgDblClick();
     void Stavki_btnClick();
@@ -55,19 +53,15 @@ public:
 
     // Widgets
     DataGrid *cxGrid1 = nullptr;     // clients
-    DataGrid *cxGrid2 = nullptr;     // contacts
     Changer *ClientChanger = nullptr;
+    EditButtons *EditingButtons = nullptr;
     QPushButton *ClientAdd_Btn = nullptr, *ClientEdit_Btn = nullptr, *ClientDel_Btn = nullptr, *Ok_Btn = nullptr,
                 *RzBitBtn7 = nullptr;
     QLabel *ClientEditMode_lbl = nullptr;
-    DbLineEdit *ClientName_edt = nullptr, *ShortName_edt = nullptr;
-    DbMemo *Comm_memo = nullptr;
-    ImageView *ClientMap_Img = nullptr;
-    QLabel *NoMap_lbl = nullptr;
-    QPushButton *WorkerFotoAdd_btn = nullptr;
+    ClientCard *Card = nullptr;
+    ClientMapBox *Map = nullptr;
+    ClientContacts *Contacts = nullptr;
     QPushButton *Stavki_btn = nullptr, *Deps_Btn = nullptr, *RzBitBtn5 = nullptr;
-    QToolButton *ContactAppend_btn = nullptr, *ContactDelete_btn = nullptr, *ContactPost_btn = nullptr,
-                *ContactCancel_btn = nullptr;
 
 public slots:
     void done(int r) override;
@@ -78,9 +72,9 @@ protected:
 
 private:
     void buildUi();
-    void updateEditState();
-    void showMap();
     qint64 currentClientId() const;
+    // "Удалить клиента": removes the current client after the question (directors only).
+    void removeClient();
     // Saves what is pending before the dialog closes; false keeps it open.
     bool resolvePendingEdits(bool chosen);
     // Saves a client being added (its contacts, rates and departments refer
@@ -88,6 +82,4 @@ private:
     bool storeNewClient();
 
     bool m_shown = false;
-    bool m_editSeen = false;
-    bool m_contactsBlocked = false;
 };

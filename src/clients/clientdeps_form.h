@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "griddialog.h"
 
-class QLabel;
 class DataGrid;
+class QLabel;
 
 // The departments of a client over ClientDeps_Q: names and "Не отображать".
-class TClientDeps_frm : public QDialog
+// Departments are never deleted: "Не отображать" hides one from the choice lists.
+class TClientDeps_frm : public GridDialog
 {
     Q_OBJECT
 public:
@@ -19,14 +20,9 @@ public:
     // Heading and owner of new departments.
     void setClient(qint64 clientId, const QString &clientName);
 
-    void cxGrid1DblClick();
-
     QLabel *Client_lbl = nullptr;
-    DataGrid *cxGrid1 = nullptr;
-
-public slots:
-    void done(int r) override;
+    DataGrid *cxGrid1 = nullptr;   // the departments
 
 protected:
-    void keyPressEvent(QKeyEvent *e) override;
+    void closing() override;
 };

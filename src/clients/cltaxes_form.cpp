@@ -7,7 +7,6 @@
 #include "tdm.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -16,10 +15,9 @@
 std::function<qint64()> TClTaxes_Frm::currentOrderId;
 std::function<qint64()> TClTaxes_Frm::currentOrderClientId;
 
-TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : QDialog(parent)
+TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : GridDialog(DM->ClientTaxes_Q, parent)
 {
     setObjectName(QStringLiteral("ClTaxes_Frm"));
-    setModal(true);
     // The specialty and yes/no choices are current.
     DM->RefreshCatalogs();
 
@@ -59,22 +57,15 @@ TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : QDialog(parent)
         c.hidden = true;
         cols << c;
     }
-    cxGrid1 = new DataGrid(ds, cols, this);
+    cxGrid1 = makeGrid(cols, QStringLiteral("Ставки"), QStringLiteral("<Список тарифов для клиента пуст>"));
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setAccessibleName(QStringLiteral("Ставки"));
-    cxGrid1->setEmptyText(QStringLiteral("<Список тарифов для клиента пуст>"));
-    cxGrid1->setEditable(true);
-    cxGrid1->setAppendAllowed(true);
-    cxGrid1->setSortingAllowed(false);
-    cxGrid1->setColumnsMovable(false);
     cxGrid1->setFilterRowVisible(false);
     lay->addWidget(cxGrid1, 1);
     Hint_lbl->setBuddy(cxGrid1);
+    setDeleteQuestion(QStringLiteral("Подтвердите удаление"), QStringLiteral("Вы действительно хотите удалить информацию о ставке?"));
 
     // The specialty chosen in its drop-down goes to the row at once.
     cxGrid1->view()->viewport()->installEventFilter(this);
-    connect(cxGrid1, &DataGrid::doubleClicked, this, [this] { cxGrid1DblClick(); });
-    connect(cxGrid1, &DataGrid::shiftDeletePressed, this, [this] { cxGrid1ShiftDelete(); });
     connect(ds, &Dataset::stateChanged, this, [this](Dataset::State s) {
         if (s == Dataset::Edit || s == Dataset::Insert) { IsModified = 1; }
     });
@@ -86,9 +77,10 @@ TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : QDialog(parent)
 
 TClTaxes_Frm::~TClTaxes_Frm()
 {
+    // New rows of the next opener get their owners from its parameters.
     if (DM) {
-        DM->ClientTaxes_Q->setProperty("OwnerOrderId", QVariant());
-        DM->ClientTaxes_Q->setProperty("OwnerClientId", QVariant());
+        dataset()->setProperty("OwnerOrderId", QVariant());
+        dataset()->setProperty("OwnerClientId", QVariant());
     }
 }
 
@@ -152,59 +144,5 @@ bool TClTaxes_Frm::eventFilter(QObject *watched, QEvent *event)
             });
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TClTaxes_Frm::cxGrid1DblClick()
-{
-    Dataset *ds = DM->ClientTaxes_Q;
-    if (ds->isEditing()) {
-        try {
-            ds->post();
-        } catch (const AbortAction &) {
-        }
-        return;
-    }
-    if (ds->isOpen() && (ds->currentRow() < 0 || ds->isNull(QStringLiteral("ID")))) {
-        ds->append();
-        cxGrid1->showCurrentRow();
-    }
-}
-
-void TClTaxes_Frm::cxGrid1ShiftDelete()
-{
-    Dataset *ds = DM->ClientTaxes_Q;
-    if (!ds->isOpen() || ds->currentRow() < 0) { return; }
-    if (!Msg::ask(QStringLiteral("Подтвердите удаление"), QStringLiteral("Вы действительно хотите удалить информацию о ставке?"),
-                  Msg::Icon::Question)) {
-        return;
-    }
-    ds->deleteRow();   // the data module commits, retaining the context
-}
-
-void TClTaxes_Frm::done(int r)
-{
-    Dataset *ds = DM->ClientTaxes_Q;
-    if (!cxGrid1->commitOpenEditor()) { return; }
-    if (ds->isEditing()) {
-        try {
-            // An untouched new row is dropped, a typed one saved.
-            ds->checkBrowseMode();
-        } catch (const AbortAction &) {
-            return;   // refused: the dialog stays open with the row
-        }
-    }
-    // Rows saved while moving in the list are made durable too.
-    if (DM->ClientTaxes_Tr->hasPendingWrites()) { DM->ClientTaxes_Tr->commitRetaining(); }
-    QDialog::done(r);
-}
-
-void TClTaxes_Frm::keyPressEvent(QKeyEvent *e)
-{
-    // Escape drops the row being edited; only then does it close the dialog.
-    if (e->key() == Qt::Key_Escape && DM->ClientTaxes_Q->isEditing()) {
-        DM->ClientTaxes_Q->cancel();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    return GridDialog::eventFilter(watched, event);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "griddialog.h"
+
 #include <functional>
 
-class QLabel;
 class DataGrid;
+class QLabel;
 
 // Rates per specialty: the client's default rates (ISOrderForm 0) or the
-// rates of one order (ISOrderForm 1), over ClientTaxes_Q.
-class TClTaxes_Frm : public QDialog
+// rates of one order (ISOrderForm 1), over ClientTaxes_Q. Shift+Delete removes
+// a rate after its question.
+class TClTaxes_Frm : public GridDialog
 {
     Q_OBJECT
 public:
@@ -30,18 +32,12 @@ public:
 
     // Handlers
     void FormShow();
-    void cxGrid1DblClick();
-    void cxGrid1ShiftDelete();
     void SpecChanged();
 
-    DataGrid *cxGrid1 = nullptr;
     QLabel *Hint_lbl = nullptr;
-
-public slots:
-    void done(int r) override;
+    DataGrid *cxGrid1 = nullptr;   // the rates
 
 protected:
     void showEvent(QShowEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -130,7 +130,7 @@ void OrdersPage::selectComboById(qint64 clientId)
 void OrdersPage::refillClients(qint64 selectId)
 {
     ChoiceList list;
-    DM->StrListFromCat(QStringLiteral("Select ID, ShortName from Clietns"), list, true);
+    LoadClientChoices(list);
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(list.begin(), list.end(),

@@ -1,5 +1,6 @@
 #include "loginform.h"
 
+#include "application.h"
 #include "messages.h"
 #include "signin.h"
 #include "tdm.h"
@@ -121,12 +122,8 @@ void TLogin_Frm::FormShow()
 void TLogin_Frm::WorkerEdit_btnClick()
 {
     SignIn::Result res;
-    try {
-        res = SignIn::attempt(*m_dm, Login_edt->text(), Pass_edt->text());
-    } catch (const DbError &e) {
-        Msg::standardError(e.message());
-        return;
-    }
+    // A failing database is shown in the standard error box; the window stays.
+    if (!runGuarded([&] { res = SignIn::attempt(*m_dm, Login_edt->text(), Pass_edt->text()); })) { return; }
     switch (res.outcome) {
     case SignIn::Outcome::Accepted:
         m_dm->CurrentUser = res.user;

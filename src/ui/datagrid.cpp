@@ -4,7 +4,6 @@
 #include "application.h"
 #include "griddelegate.h"
 #include "gridfiltermodel.h"
-#include "messages.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -162,12 +161,7 @@ public:
         const int src = proxy->mapToSource(cur).row();
         if (src < 0 || src == ds()->currentRow()) { return; }
         bool moved = false;
-        try {
-            moved = ds()->setCurrentRow(src);
-        } catch (const AbortAction &) {
-        } catch (const DbError &e) {
-            Msg::standardError(e.message());
-        }
+        runGuarded([&] { moved = ds()->setCurrentRow(src); });
         if (!moved || ds()->currentRow() != src) { restoreCurrent(); }
     }
 
@@ -181,12 +175,7 @@ public:
         if (model()->canFetchMore({})) { return false; }
         if (ds()->state() == Dataset::Insert && !ds()->isModified()) { return true; }
         if (!delegate->commitAndClose()) { return true; }
-        try {
-            ds()->append();
-        } catch (const AbortAction &) {
-        } catch (const DbError &e) {
-            Msg::standardError(e.message());
-        }
+        runGuarded([this] { ds()->append(); });
         return true;
     }
 };
@@ -262,12 +251,10 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
     // A filtered or sorted list needs all its rows.
     connect(ds, &Dataset::opened, this, [this] {
         if (!d->proxy->isFiltering() && d->proxy->sortColumn() < 0) { return; }
-        try {
+        runGuarded([this] {
             dataset()->fetchAll();
             if (d->proxy->sortColumn() >= 0) { d->proxy->sort(d->proxy->sortColumn(), d->proxy->sortOrder()); }
-        } catch (const DbError &e) {
-            Msg::standardError(e.message());
-        }
+        });
     });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this] { runGuarded([this] { emit doubleClicked(); }); });
 
@@ -387,11 +374,7 @@ void DataGrid::setColumnFilter(int column, const QString &text)
 void DataGrid::applyFilter()
 {
     d->filterTimer.stop();
-    try {
-        d->proxy->setFilters(d->filterTexts);
-    } catch (const DbError &e) {
-        Msg::standardError(e.message());
-    }
+    runGuarded([this] { d->proxy->setFilters(d->filterTexts); });
     d->updateEmpty();
     refreshFooter();
     showCurrentRow();
@@ -452,14 +435,9 @@ void DataGrid::saveOnExit()
     if (!wanted) { return; }
     if (!d->delegate->commitAndClose()) { return; }   // refused: told already, nothing saved
     d->saving = true;
-    bool saved = false;
-    try {
+    const bool saved = runGuarded([ds] {
         if (ds->isEditing()) { ds->post(); }
-        saved = true;
-    } catch (const AbortAction &) {
-    } catch (const DbError &e) {
-        Msg::standardError(e.message());
-    }
+    });
     d->saving = false;
     if (saved && afterSaveOnExit) { runGuarded(afterSaveOnExit); }
 }
@@ -607,11 +585,7 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
             break;
         case Qt::Key_Escape:
             if (dataset()->isEditing() && !d->delegate->currentEditor()) {
-                try {
-                    dataset()->cancel();
-                } catch (const DbError &e) {
-                    Msg::standardError(e.message());
-                }
+                runGuarded([this] { dataset()->cancel(); });
                 return true;
             }
             break;

@@ -1,9 +1,9 @@
 // DatasetTableModel: the rows of a dataset as a Qt table model.
 #include "datasettablemodel.h"
 
+#include "application.h"
 #include "displaytext.h"
 #include "gridstyles.h"
-#include "messages.h"
 #include "money.h"
 
 #include <QFont>
@@ -258,19 +258,14 @@ bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value,
     QVariant v = value;
     if (role == Qt::CheckStateRole) { v = QVariant(qlonglong(value.toInt() == Qt::Checked ? 1 : 0)); }
     if (v.typeId() == QMetaType::QString && v.toString().isEmpty()) { v = QVariant(); }
-    try {
+    // A value refused by the dataset has told the user (or shows in the standard error box).
+    return runGuarded([&] {
         if (!m_ds->isEditing()) {
-            if (sameValue(rawValue(index.row(), index.column()), v)) { return true; }
+            if (sameValue(rawValue(index.row(), index.column()), v)) { return; }
             m_ds->edit();
         }
         m_ds->setValue(c.field, v);
-    } catch (const AbortAction &) {
-        return false;
-    } catch (const DbError &e) {
-        Msg::standardError(e.message());
-        return false;
-    }
-    return true;
+    });
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -302,9 +297,5 @@ bool DatasetTableModel::canFetchMore(const QModelIndex &parent) const
 void DatasetTableModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent)) { return; }
-    try {
-        m_ds->fetchMore(qMax(1, m_fetchStep));
-    } catch (const DbError &e) {
-        Msg::standardError(e.message());
-    }
+    runGuarded([this] { m_ds->fetchMore(qMax(1, m_fetchStep)); });
 }

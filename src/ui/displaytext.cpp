@@ -19,3 +19,9 @@ QString DisplayText(const QVariant &v)
     default: return v.toString();
     }
 }
+
+QString AccountNumberText(const QVariant &id)
+{
+    const QString text = id.isNull() ? QString() : id.toString();
+    return text.isEmpty() ? text : text.rightJustified(5, QLatin1Char('0'));
+}

@@ -42,6 +42,11 @@ qint64 GetIntFromCombo(const QComboBox *combo)
     return combo->currentData().toLongLong();
 }
 
+void LoadClientChoices(ChoiceList &list)
+{
+    DM->StrListFromCat(QStringLiteral("Select ID, ShortName from Clietns"), list, true);
+}
+
 ImageView::ImageView(QWidget *parent)
     : QLabel(parent)
 {

@@ -13,6 +13,9 @@ class QTabWidget;
 void FillCombo(QComboBox *combo, const ChoiceList &list);
 // The ID attached to the selected item (0 without a selection).
 qint64 GetIntFromCombo(const QComboBox *combo);
+// The clients to choose from: the short names of the clients not removed,
+// each with its ID, in the order the server gives them.
+void LoadClientChoices(ChoiceList &list);
 
 // Enables or disables a page of a tab widget; assistive tools hear a
 // disabled page's tab named as unavailable (they are not told its state).

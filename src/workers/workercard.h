@@ -13,10 +13,12 @@ class DbSpinBox;
 class ImageView;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class WorkerSpecsList;
 
 // The worker's card: photo and the thirty numbered fields in their frames,
-// bound to the register's current row, and the read-only specialty list.
+// bound to the register's current row, and the read-only specialty list. The
+// fields are a table (CardFields) that builds the card.
 class WorkerCard : public QWidget
 {
     Q_OBJECT
@@ -27,11 +29,11 @@ public:
     ImageView *WorkerFoto_img;
     QPushButton *WorkerFotoAdd_btn;
     DbLineEdit *WorkerFIO_Edt, *WorkerShortName_Edt;
-    DbDateEdit *cxDBDateEdit1;      // 3 birth date
+    DbDateEdit *cxDBDateEdit1;      // field 3, the birth date
     DbLabel *AGE_S;
     DbLookupCombo *WorkerGend_CB;
     DbLineEdit *WorkerPasspSer_Edt, *WorkerPasspNum_Edt;
-    DbDateEdit *cxDBDateEdit2;      // 6 passport date
+    DbDateEdit *cxDBDateEdit2;      // field 6, the passport date
     DbLineEdit *WorkerPasspOrgCod_Edt, *WorkerPasspOrgan_Edt, *WorkerBirthPlace_Edt, *WorkerPropiska_Edt,
         *WorkerFactAdres_Edt;
     // "Данные о работе:"
@@ -44,10 +46,10 @@ public:
         *WorkerEmail2_Edt;
     // "Данные об образовании и умениях: "
     DbLineEdit *WorkerEducCentr_Edt;
-    DbDateEdit *cxDBDateEdit4;      // 18 education end
+    DbDateEdit *cxDBDateEdit4;      // field 18, the end of education
     DbLineEdit *WorkerEducSpec_Edt;
     DbCheckBox *WorkerHaveLkm_Chk;
-    DbDateEdit *cxDBDateEdit5;      // 21 medical book valid until
+    DbDateEdit *cxDBDateEdit5;      // field 21, the medical book valid until
     DbLookupCombo *WorkerCompUser_CB;
     DbMemo *WorkerEducComms_Mem;
     // "Прочая информация:"
@@ -56,7 +58,7 @@ public:
     DbMemo *WorkerComms_Mem;
     // "Банковская информация:"
     DbLineEdit *WorkerBankName_Edt, *WorkerBankCard_Edt, *WorkerBankBill_Edt;
-    // "Специализации сотрудника:" (null while the specialty list does not exist)
+    // "Специализации сотрудника:"
     WorkerSpecsList *WorkerSpecs_Grid = nullptr;
 
     // The caption label of an editor (its buddy), for checks.
@@ -67,6 +69,7 @@ public:
     void refreshLookups();
 
 private:
-    QLabel *caption(const QString &text, QWidget *buddy);
+    // The photo and its "Выбрать..." button, left of the passport fields.
+    QVBoxLayout *photoColumn();
     QList<QWidget *> m_order;
 };

@@ -1,7 +1,9 @@
 #include "workerspage.h"
 
 #include "datagrid.h"
+#include "displaytext.h"
 #include "dbeditors.h"
+#include "editbuttons.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "tdm.h"
@@ -15,7 +17,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,24 +29,11 @@
 
 namespace {
 
-const char *TagProperty = "tag";
 constexpr int WheelStep = 40;
-
-int tagOf(const QPushButton *b) { return b->property(TagProperty).toInt(); }
 
 } // namespace
 
-QString WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(const QVariant &id)
-{
-    const QString text = id.isNull() ? QString() : id.toString();
-    switch (text.size()) {
-    case 1: return QStringLiteral("0000") + text;
-    case 2: return QStringLiteral("000") + text;
-    case 3: return QStringLiteral("00") + text;
-    case 4: return QStringLiteral("0") + text;
-    default: return text;
-    }
-}
+QString WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(const QVariant &id) { return AccountNumberText(id); }
 
 WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
 {
@@ -85,18 +73,25 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     auto button = [this](const QString &text, const QString &name, QStyle::StandardPixmap icon) {
         auto *b = new QPushButton(style()->standardIcon(icon), text, this);
         b->setObjectName(name);
-        b->setProperty(TagProperty, 0);
         return b;
     };
-    WorkerAdd_btn = button(QStringLiteral("Новый сотрудник"), QStringLiteral("WorkerAdd_btn"), QStyle::SP_FileIcon);
-    WorkerEdit_btn = button(QStringLiteral("Редактировать"), QStringLiteral("WorkerEdit_btn"), QStyle::SP_FileDialogDetailedView);
-    WorkerFree_btn = button(QStringLiteral("Уволить сотрудкина"), QStringLiteral("WorkerFree_btn"), QStyle::SP_TrashIcon);
-    WorkerBage_btn = button(QStringLiteral("Печать бейджа"), QStringLiteral("WorkerBage_btn"), QStyle::SP_FileDialogInfoView);
-    WorkerDogPrint_btn = button(QStringLiteral("Печать договора"), QStringLiteral("WorkerDogPrint_btn"), QStyle::SP_FileDialogContentsView);
     WorkerEditMode_lbl = new QLabel(QStringLiteral("Режим редактирования"), this);
     WorkerEditMode_lbl->setObjectName(QStringLiteral("WorkerEditMode_lbl"));
     WorkerEditMode_lbl->setStyleSheet(QStringLiteral("color: rgb(192,0,0); font-weight: bold;"));
-    WorkerEditMode_lbl->hide();
+    EditButtons::Texts texts;
+    texts.add = QStringLiteral("Новый сотрудник");
+    texts.busy = QStringLiteral("Закончите редактирование текущего работника");
+    texts.remove = QStringLiteral("Уволить");
+    texts.removeBeforeFirstEdit = QStringLiteral("Уволить сотрудкина");
+    EditingButtons = new EditButtons(ds, texts, this, WorkerEditMode_lbl);
+    WorkerAdd_btn = EditingButtons->addButton();
+    WorkerEdit_btn = EditingButtons->editButton();
+    WorkerFree_btn = EditingButtons->removeButton();
+    WorkerAdd_btn->setObjectName(QStringLiteral("WorkerAdd_btn"));
+    WorkerEdit_btn->setObjectName(QStringLiteral("WorkerEdit_btn"));
+    WorkerFree_btn->setObjectName(QStringLiteral("WorkerFree_btn"));
+    WorkerBage_btn = button(QStringLiteral("Печать бейджа"), QStringLiteral("WorkerBage_btn"), QStyle::SP_FileDialogInfoView);
+    WorkerDogPrint_btn = button(QStringLiteral("Печать договора"), QStringLiteral("WorkerDogPrint_btn"), QStyle::SP_FileDialogContentsView);
     bar->addWidget(WorkerAdd_btn);
     bar->addWidget(WorkerEdit_btn);
     bar->addWidget(WorkerFree_btn);
@@ -135,9 +130,6 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     root->addLayout(right, 1);
 
     // ---- behaviour
-    connect(WorkerAdd_btn, &QPushButton::clicked, this, &WorkersPage::WorkerAdd_btnClick);
-    connect(WorkerEdit_btn, &QPushButton::clicked, this, &WorkersPage::WorkerEdit_btnClick);
-    connect(WorkerFree_btn, &QPushButton::clicked, this, &WorkersPage::WorkerFree_btnClick);
     connect(WorkerBage_btn, &QPushButton::clicked, this, &WorkersPage::WorkerBage_btnClick);
     connect(WorkerDogPrint_btn, &QPushButton::clicked, this, &WorkersPage::WorkerDogPrint_btnClick);
     connect(Card->WorkerFotoAdd_btn, &QPushButton::clicked, this, &WorkersPage::WorkerFotoAdd_btnClick);
@@ -150,18 +142,23 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     connect(WorkerChanger, &Changer::changed, this, &WorkersPage::WorkerChangerChange);
 
     installPostError(ds, PostErrorKind::Card);
-    // The data module's events of the register switch the buttons after their own work.
-    QPointer<WorkersPage> self(this);
-    auto chain = [self](std::function<void(Dataset &)> before, void (WorkersPage::*then)()) {
-        return [self, before, then](Dataset &d) {
-            if (before) { before(d); }
-            if (self) { (self->*then)(); }
-        };
+    EditButtons::Actions actions;
+    // A new worker starts on the card, in field 1, with the usual defaults.
+    actions.added = [this] {
+        Dataset *list = workers();
+        WorkerPages->setCurrentWidget(WorkerBase_tab);
+        Card->WorkerFIO_Edt->setFocus();
+        list->setValue(QStringLiteral("EMPLOYEDDATE"), QDate::currentDate());
+        list->setValue(QStringLiteral("WROST"), 170);
+        list->setValue(QStringLiteral("WSIZE"), 48);
+        list->setValue(QStringLiteral("WSTATUS_ID"), 4001);
     };
-    ds->afterEdit = chain(ds->afterEdit, &WorkersPage::setEditingButtons);
-    ds->afterInsert = chain(ds->afterInsert, &WorkersPage::setEditingButtons);
-    ds->afterPost = chain(ds->afterPost, &WorkersPage::setBrowsingButtons);
-    ds->afterCancel = chain(ds->afterCancel, &WorkersPage::setBrowsingButtons);
+    actions.beforeSave = [this] {
+        // The field being typed in hands its text to the row first.
+        if (QWidget *f = QApplication::focusWidget(); f && Card->isAncestorOf(f)) { f->clearFocus(); }
+    };
+    actions.remove = [this] { dismissWorker(); };
+    EditingButtons->setActions(actions);
 
     // A long register arrives in blocks while the window is idle, so that the
     // filter row finds every worker without a long wait.
@@ -189,30 +186,8 @@ WorkersPage::~WorkersPage()
 
 Dataset *WorkersPage::workers() const { return DM->WorkersList_Q; }
 
-int WorkersPage::editTag() const { return tagOf(WorkerEdit_btn); }
-int WorkersPage::freeTag() const { return tagOf(WorkerFree_btn); }
-
-void WorkersPage::setEditingButtons()
-{
-    WorkerEdit_btn->setText(QStringLiteral("Сохранить"));
-    WorkerEdit_btn->setProperty(TagProperty, 1);
-    WorkerEdit_btn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    WorkerFree_btn->setText(QStringLiteral("Отменить"));
-    WorkerFree_btn->setProperty(TagProperty, 1);
-    WorkerFree_btn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    WorkerEditMode_lbl->show();
-}
-
-void WorkersPage::setBrowsingButtons()
-{
-    WorkerEdit_btn->setText(QStringLiteral("Редактировать"));
-    WorkerEdit_btn->setProperty(TagProperty, 0);
-    WorkerEdit_btn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    WorkerFree_btn->setText(QStringLiteral("Уволить"));
-    WorkerFree_btn->setProperty(TagProperty, 0);
-    WorkerFree_btn->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-    WorkerEditMode_lbl->hide();
-}
+int WorkersPage::editTag() const { return EditingButtons->editTag(); }
+int WorkersPage::freeTag() const { return EditingButtons->removeTag(); }
 
 // ---------------------------------------------------------------- the tab
 
@@ -253,7 +228,7 @@ void WorkersPage::WorkerChangerChange()
     // already given him a key.
     const bool current = ds->isOpen() && ds->currentRow() >= 0 && ds->state() != Dataset::Insert
                       && !ds->isNull(QStringLiteral("ID"));
-    if (Card->WorkerSpecs_Grid) { Card->WorkerSpecs_Grid->setNoWorker(!current); }
+    Card->WorkerSpecs_Grid->setNoWorker(!current);
     if (!current) {
         if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }
         SetPageAvailable(WorkerPages, WorkerDocs_tab, false);
@@ -292,69 +267,30 @@ void WorkersPage::showPhoto()
 
 // ---------------------------------------------------------------- editing
 
-void WorkersPage::WorkerAdd_btnClick()
+void WorkersPage::WorkerAdd_btnClick() { EditingButtons->add(); }
+
+void WorkersPage::WorkerEdit_btnClick() { EditingButtons->editOrSave(); }
+
+void WorkersPage::WorkerFree_btnClick() { EditingButtons->removeOrCancel(); }
+
+void WorkersPage::dismissWorker()
 {
     Dataset *ds = workers();
-    if (ds->isEditing()) {
-        Msg::plain(QStringLiteral("Закончите редактирование текущего работника"));
+    if (DM->CurrentUser.Role == Roles::Manager) {
+        Msg::plain(QStringLiteral("У Вас нет прав удаления сотрудников!"));
         return;
     }
-    ds->append();
-    if (ds->state() == Dataset::Insert) {
-        WorkerPages->setCurrentWidget(WorkerBase_tab);
-        Card->WorkerFIO_Edt->setFocus();
-        ds->setValue(QStringLiteral("EMPLOYEDDATE"), QDate::currentDate());
-        ds->setValue(QStringLiteral("WROST"), 170);
-        ds->setValue(QStringLiteral("WSIZE"), 48);
-        ds->setValue(QStringLiteral("WSTATUS_ID"), 4001);
-    }
-}
-
-void WorkersPage::WorkerEdit_btnClick()
-{
-    Dataset *ds = workers();
-    switch (editTag()) {
-    case 0:
-        ds->edit();
-        break;
-    case 1:
-        // The field being typed in hands its text to the row first.
-        if (QWidget *f = QApplication::focusWidget(); f && Card->isAncestorOf(f)) { f->clearFocus(); }
-        ds->post();
-        break;
-    default:
-        break;
-    }
-}
-
-void WorkersPage::WorkerFree_btnClick()
-{
-    Dataset *ds = workers();
-    switch (freeTag()) {
-    case 1:
-        ds->cancel();
-        break;
-    case 0: {
-        if (DM->CurrentUser.Role == Roles::Manager) {
-            Msg::plain(QStringLiteral("У Вас нет прав удаления сотрудников!"));
-            return;
-        }
-        if (!ds->isOpen() || ds->currentRow() < 0) { return; }
-        const QString question = QStringLiteral("Вы действительно хотите уволить данного сотрудника?\n"
-                                                "(Данный сотрудник не будет отобржаться для выбора\n"
-                                                " и его анкета станет недоступной к просмотру)");
-        if (!Msg::ask(QStringLiteral("Подтвердите увольнение"), question, Msg::Icon::Warning)) { return; }
-        ds->edit();
-        ds->setValue(QStringLiteral("ISOLD"), 1);
-        ds->setValue(QStringLiteral("WSTATUS_ID"), 4004);
-        ds->post();
-        ds->close();
-        ds->open();
-        break;
-    }
-    default:
-        break;
-    }
+    if (!ds->isOpen() || ds->currentRow() < 0) { return; }
+    const QString question = QStringLiteral("Вы действительно хотите уволить данного сотрудника?\n"
+                                            "(Данный сотрудник не будет отобржаться для выбора\n"
+                                            " и его анкета станет недоступной к просмотру)");
+    if (!Msg::ask(QStringLiteral("Подтвердите увольнение"), question, Msg::Icon::Warning)) { return; }
+    ds->edit();
+    ds->setValue(QStringLiteral("ISOLD"), 1);
+    ds->setValue(QStringLiteral("WSTATUS_ID"), 4004);
+    ds->post();
+    ds->close();
+    ds->open();
 }
 
 void WorkersPage::WorkerShortName_EdtEnter()

@@ -5,6 +5,7 @@
 class Changer;
 class DataGrid;
 class Dataset;
+class EditButtons;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -57,6 +58,8 @@ public:
     // The buttons' state (0 browsing, 1 editing), as their tags hold it.
     int editTag() const;
     int freeTag() const;
+    // The three editing buttons with their captions and the edit mode label.
+    EditButtons *EditingButtons;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,8 +69,8 @@ protected:
 
 private:
     void prefetchStep();
-    void setEditingButtons();
-    void setBrowsingButtons();
+    // Dismisses the current worker after the question (not for managers).
+    void dismissWorker();
     void showPhoto();
     bool isActiveTab() const;
     QScrollArea *visibleBox() const;

@@ -36,12 +36,11 @@ QList<ColumnDesc> specsColumns()
     ColumnDesc spec = ColumnDesc::text(QStringLiteral("Специализация"), QStringLiteral("SPEC_ID"));
     spec.editor = ColumnDesc::Lookup;
     spec.lookup = DM->SpecsCat;
-    cols << spec;
     ColumnDesc client = ColumnDesc::text(QStringLiteral("Заказчик"), QStringLiteral("CLIENT_ID"));
     client.editor = ColumnDesc::Lookup;
     client.lookup = DM->ClientsList_Q;
     client.lookupDisplay = QStringLiteral("SHORTNAME");
-    cols << client;
+    cols << spec << client;
     cols << ColumnDesc::text(QStringLiteral("Примечания"), QStringLiteral("COMMS"));
     ColumnDesc user = ColumnDesc::text(QStringLiteral("Изменил"), QStringLiteral("USERNAME"));
     user.focusable = false;

@@ -1,3 +1,5 @@
+#include "client_card.h"
+#include "client_contacts.h"
 #include "client_form.h"
 #include "clientdeps_form.h"
 #include "cltaxes_form.h"
@@ -50,17 +52,17 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     ASSERT_TRUE(cl->locate("ID", vega));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Удалить клиента"));
     QApplication::processEvents();
-    const QPoint cardPlace = dlg.ClientName_edt->mapTo(&dlg, QPoint());
+    const QPoint cardPlace = dlg.Card->ClientName_edt->mapTo(&dlg, QPoint());
 
     dlg.ClientAdd_BtnClick();
     QApplication::processEvents();
-    EXPECT_EQ(dlg.ClientName_edt->mapTo(&dlg, QPoint()), cardPlace) << "the card stays in place in editing";
+    EXPECT_EQ(dlg.Card->ClientName_edt->mapTo(&dlg, QPoint()), cardPlace) << "the card stays in place in editing";
     EXPECT_EQ(cl->state(), Dataset::Insert);
     EXPECT_EQ(dlg.ClientEdit_Btn->text(), QStringLiteral("Сохранить"));
     EXPECT_EQ(dlg.ClientDel_Btn->text(), QStringLiteral("Отменить"));
     EXPECT_TRUE(dlg.ClientEditMode_lbl->isVisibleTo(&dlg));
-    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Бета"));
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Бета"));
+    UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Бета"));
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Бета"));
     dlg.ClientEdit_BtnClick();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     EXPECT_EQ(cl->rowCount(), 3);
@@ -76,7 +78,7 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
     // Starting another client while one is edited is refused.
     cl->locate("ID", vega);
     dlg.ClientAdd_BtnClick();
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Гамма"));
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Гамма"));
     dlg.ClientAdd_BtnClick();
     EXPECT_TRUE(Boxes::shownText(QStringLiteral("Закончите редактирование текущего клиента")));
     dlg.ClientDel_BtnClick();   // "Отменить"
@@ -124,23 +126,23 @@ TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
 
     // Without the required name the client cannot be stored: no contact either.
     dlg.ClientAdd_BtnClick();
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
-    dlg.ContactAppend();
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
+    dlg.Contacts->append();
     EXPECT_EQ(Boxes::count(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
     EXPECT_EQ(cl->state(), Dataset::Insert) << "the card keeps its input";
     EXPECT_NE(cc->state(), Dataset::Insert);
-    EXPECT_FALSE(dlg.cxGrid2->model()->isEditable());
-    EXPECT_EQ(dlg.focusWidget(), dlg.ClientName_edt);
+    EXPECT_FALSE(dlg.Contacts->cxGrid2->model()->isEditable());
+    EXPECT_EQ(dlg.focusWidget(), dlg.Card->ClientName_edt);
 
-    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
-    dlg.ContactAppend();
+    UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый"));
+    dlg.Contacts->append();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     const qint64 newId = cl->intValue("ID");
     EXPECT_EQ(db.scalar(QStringLiteral("select SHORTNAME from CLIETNS where ID = %1").arg(newId)).toString(), QStringLiteral("Новый"));
     ASSERT_EQ(cc->state(), Dataset::Insert);
-    EXPECT_TRUE(dlg.cxGrid2->model()->isEditable());
+    EXPECT_TRUE(dlg.Contacts->cxGrid2->model()->isEditable());
     cc->setValue("FIO", QStringLiteral("Иванов Иван"));
-    dlg.ContactPost();
+    dlg.Contacts->post();
     db.dm().commitPendingWrites();
     EXPECT_EQ(db.scalar("select CLIENT_ID from CLIENT_CONTACTS where FIO = 'Иванов Иван'").toLongLong(), newId);
 }
@@ -150,13 +152,13 @@ TEST_F(ClientForm, EnteringTheContactsGridStoresANewClientFirst)
     TClient_Frm dlg;
     ASSERT_TRUE(UiFlow::activate(&dlg));
     dlg.ClientAdd_BtnClick();
-    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
-    dlg.cxGrid2->view()->setFocus();
+    UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый"));
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
+    dlg.Contacts->cxGrid2->view()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
     EXPECT_EQ(db.scalar("select count(*) from CLIETNS where SHORTNAME = 'Новый'").toInt(), 1);
-    EXPECT_TRUE(dlg.cxGrid2->model()->isEditable());
+    EXPECT_TRUE(dlg.Contacts->cxGrid2->model()->isEditable());
 }
 
 TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
@@ -169,8 +171,8 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
     Dataset *cl = db.dm().ClientsList_Q;
     Dataset *cc = db.dm().ClientContact_Q;
     ASSERT_TRUE(cl->locate("ID", a));
-    EXPECT_TRUE(dlg.cxGrid2->isShowingEmptyText());
-    dlg.ContactAppend();
+    EXPECT_TRUE(dlg.Contacts->cxGrid2->isShowingEmptyText());
+    dlg.Contacts->append();
     cc->setValue("FIO", QStringLiteral("Петров"));
 
     ASSERT_TRUE(cl->locate("ID", b));
@@ -185,12 +187,12 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
     ASSERT_TRUE(cl->locate("ID", a));
     ASSERT_EQ(cc->rowCount(), 1);
     Msg::queueAnswer(Msg::Yes);
-    dlg.ContactDelete();
+    dlg.Contacts->remove();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIENT_CONTACTS where CLIENT_ID = %1").arg(a)).toInt(), 0);
 
     // A name still in its cell when the dialog closes is saved.
     ASSERT_TRUE(cl->locate("ID", b));
-    auto *fio = UiFlow::openEditor<QLineEdit>(dlg.cxGrid2, QStringLiteral("FIO"));
+    auto *fio = UiFlow::openEditor<QLineEdit>(dlg.Contacts->cxGrid2, QStringLiteral("FIO"));
     ASSERT_NE(fio, nullptr);
     fio->setText(QStringLiteral("Сидоров Семён"));
     dlg.Ok_BtnClick();
@@ -218,8 +220,8 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
         Dataset *cl = db.dm().ClientsList_Q;
         cl->locate("ID", a);
         dlg.ClientEdit_BtnClick();
-        dlg.ShortName_edt->end(false);
-        UiFlow::type(dlg.ShortName_edt, QString::number(++n));
+        dlg.Card->ShortName_edt->end(false);
+        UiFlow::type(dlg.Card->ShortName_edt, QString::number(++n));
         if (c.answer) { Msg::queueAnswer(c.answer); }
         c.choose ? dlg.Ok_BtnClick() : dlg.RzBitBtn7Click();
         EXPECT_FALSE(dlg.isVisible());
@@ -233,7 +235,7 @@ TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
     TClient_Frm dlg;
     dlg.show();
     dlg.ClientAdd_BtnClick();
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Без имени"));
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Без имени"));
     dlg.Ok_BtnClick();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert);
@@ -267,7 +269,7 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     ASSERT_TRUE(QDir(db.dir()).mkpath(QStringLiteral("Temps")));
     TClient_Frm dlg;
     dlg.show();
-    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     dlg.ClientMap_ImgDblClick();
     EXPECT_TRUE(Msg::log().isEmpty()) << "no map: double click does nothing";
 
@@ -278,22 +280,22 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
     EXPECT_TRUE(Msg::log().contains(
         QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.").arg(plan)))
         << qPrintable(Msg::log().join(QLatin1Char('\n')));
-    EXPECT_FALSE(dlg.ClientMap_Img->hasImage());
-    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_FALSE(dlg.Map->ClientMap_Img->hasImage());
+    EXPECT_TRUE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from CLIETNS where MAP_IMG is not null")).toInt(), 0);
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
 
     const QByteArray jpeg = jpegMap();
     Msg::queueFile(TestFiles::write(QDir(db.dir()).filePath(QStringLiteral("map.jpg")), jpeg));
     dlg.WorkerFotoAdd_btnClick();
-    EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
-    EXPECT_FALSE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Map->ClientMap_Img->hasImage());
+    EXPECT_FALSE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Browse);
 
     // Re-reading the client shows the stored map again.
     db.dm().ClientsList_Q->close();
     db.dm().ClientsList_Q->open();
-    EXPECT_TRUE(dlg.ClientMap_Img->hasImage());
+    EXPECT_TRUE(dlg.Map->ClientMap_Img->hasImage());
     dlg.ClientMap_ImgDblClick();
     const QString copy = db.dm().tempFilePath(TDM::ClientMapFile);
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("open|") + copy));
@@ -301,15 +303,15 @@ TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
 
     // For the eye: the dialog with a map and two contacts.
     Dataset *cc = db.dm().ClientContact_Q;
-    dlg.ContactAppend();
+    dlg.Contacts->append();
     cc->setValue("FIO", QStringLiteral("Кузнецова Анна Петровна"));
     cc->setValue("POST", QStringLiteral("Менеджер по персоналу"));
     cc->setValue("PHONES", QStringLiteral("+7 812 555-10-20"));
     cc->setValue("EMAIL", QStringLiteral("anna@sklad.example"));
-    dlg.ContactAppend();
+    dlg.Contacts->append();
     cc->setValue("FIO", QStringLiteral("Орлов Пётр"));
     cc->setValue("POST", QStringLiteral("Начальник смены"));
-    dlg.ContactPost();
+    dlg.Contacts->post();
     EXPECT_TRUE(Shots::take(&dlg, QStringLiteral("shot_client")));
 }
 
@@ -319,7 +321,7 @@ TEST_F(ClientForm, RatesAndDepartmentsNeedAClient)
     dlg.show();
     EXPECT_TRUE(dlg.cxGrid1->isShowingEmptyText());
     EXPECT_EQ(dlg.cxGrid1->emptyText(), QStringLiteral("<Нет клиентов>"));
-    EXPECT_TRUE(dlg.NoMap_lbl->isVisibleTo(&dlg));
+    EXPECT_TRUE(dlg.Map->NoMap_lbl->isVisibleTo(&dlg));
     dlg.Stavki_btnClick();
     EXPECT_TRUE(Msg::log().contains(QStringLiteral("Информация|Не выбран клиент для редактирования ставок.")));
     dlg.RzBitBtn4Click();
@@ -335,7 +337,7 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
 
     // Without the required name the client is not stored and nothing opens.
     dlg.ClientAdd_BtnClick();
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
     bool opened = false;
     UiFlow::whenShown<TClTaxes_Frm>([&](TClTaxes_Frm &rates) {
         opened = true;
@@ -347,11 +349,11 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
     EXPECT_EQ(cl->state(), Dataset::Insert);
     EXPECT_EQ(Boxes::count(QStringLiteral("Ошибка сохранения|Не заполнены обязательные параметры записи!")), 1);
 
-    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый"));
+    UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый"));
     const qint64 id = cl->intValue("ID");
     UiFlow::whenShown<TClTaxes_Frm>([&](TClTaxes_Frm &rates) {
         opened = true;
-        rates.cxGrid1DblClick();
+        rates.saveOrStartRow();
         db.dm().ClientTaxes_Q->setValue("SPEC_ID", spec);
         rates.accept();
     });
@@ -363,12 +365,12 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
 
     // Departments the same way.
     dlg.ClientAdd_BtnClick();
-    UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Второй"));
-    UiFlow::type(dlg.ShortName_edt, QStringLiteral("Второй"));
+    UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Второй"));
+    UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Второй"));
     const qint64 second = cl->intValue("ID");
     UiFlow::whenShown<TClientDeps_frm>([&](TClientDeps_frm &deps) {
         EXPECT_EQ(deps.Client_lbl->text(), QStringLiteral("ООО Второй"));
-        deps.cxGrid1DblClick();
+        deps.saveOrStartRow();
         db.dm().ClientDeps_Q->setValue("NAME", QStringLiteral("Склад"));
         deps.accept();
     });

@@ -1,5 +1,7 @@
 // The client dialogs driven through their real widgets: clicks, keys and
 // typing, with the focus moving as it does for a user.
+#include "client_card.h"
+#include "client_contacts.h"
 #include "client_form.h"
 #include "clientdeps_form.h"
 #include "dbtest.h"
@@ -50,12 +52,12 @@ TEST_F(ClientsFlow, CancellingANewClientStoresNothing)
         ASSERT_EQ(clients()->state(), Dataset::Insert);
         EXPECT_EQ(dlg.cxGrid1->visibleRowCount(), 3) << "a new client is listed once saved";
         if (k.fullName) {
-            dlg.ClientName_edt->setFocus();
-            UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Новый клиент"));
+            dlg.Card->ClientName_edt->setFocus();
+            UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Новый клиент"));
             UiFlow::key(Qt::Key_Return);
         }
-        dlg.ShortName_edt->setFocus();
-        UiFlow::type(dlg.ShortName_edt, QStringLiteral("Новый"));
+        dlg.Card->ShortName_edt->setFocus();
+        UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
         UiFlow::click(dlg.ClientDel_Btn);   // "Отменить"
 
         EXPECT_EQ(clients()->state(), Dataset::Browse);
@@ -83,12 +85,12 @@ TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
         UiFlow::clickRow(dlg.cxGrid1, clients()->findRow(QStringLiteral("ID"), alfa));
         ASSERT_EQ(cc->rowCount(), 2);
         Msg::clearLog();
-        UiFlow::clickRow(dlg.cxGrid2, cc->rowCount() - 1, dlg.cxGrid2->model()->columnOfField(QStringLiteral("FIO")));
+        UiFlow::clickRow(dlg.Contacts->cxGrid2, cc->rowCount() - 1, dlg.Contacts->cxGrid2->model()->columnOfField(QStringLiteral("FIO")));
         UiFlow::key(Qt::Key_Down);
         ASSERT_EQ(cc->state(), Dataset::Insert);
-        ASSERT_EQ(dlg.cxGrid2->visibleRowCount(), 3);
+        ASSERT_EQ(dlg.Contacts->cxGrid2->visibleRowCount(), 3);
         if (*k.typed) {
-            UiFlow::type(dlg.cxGrid2->view(), QString::fromUtf8(k.typed));   // opens the cell editor
+            UiFlow::type(dlg.Contacts->cxGrid2->view(), QString::fromUtf8(k.typed));   // opens the cell editor
         }
         UiFlow::key(Qt::Key_Escape);
         if (*k.typed) {
@@ -97,7 +99,7 @@ TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
         }
         EXPECT_EQ(cc->state(), Dataset::Browse);
         EXPECT_EQ(cc->rowCount(), 2);
-        EXPECT_EQ(dlg.cxGrid2->visibleRowCount(), 2);
+        EXPECT_EQ(dlg.Contacts->cxGrid2->visibleRowCount(), 2);
         EXPECT_EQ(stored(QStringLiteral("CLIENT_CONTACTS")), 2);
         if (k.escapes == 2 && !*k.typed) {
             UiFlow::key(Qt::Key_Escape);

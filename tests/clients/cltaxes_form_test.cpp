@@ -33,7 +33,7 @@ protected:
     {
         Dataset *ds = db.dm().ClientTaxes_Q;
         if (ds->isEmpty()) {
-            dlg.cxGrid1DblClick();
+            dlg.saveOrStartRow();
         } else {
             ds->append();
         }
@@ -59,7 +59,7 @@ TEST_F(RatesForm, ClientModeRowsAreCommonAndBelongToNoOrder)
     EXPECT_EQ(dlg.IsModified, 0);
 
     Dataset *ds = db.dm().ClientTaxes_Q;
-    dlg.cxGrid1DblClick();   // an empty list: the first row
+    dlg.saveOrStartRow();   // an empty list: the first row
     ASSERT_EQ(ds->state(), Dataset::Insert);
     EXPECT_EQ(ds->value("HAVE_LKM").toLongLong(), 0);
     EXPECT_EQ(ds->value("HOURS_OT").value<Money>(), Money());
@@ -67,7 +67,7 @@ TEST_F(RatesForm, ClientModeRowsAreCommonAndBelongToNoOrder)
     EXPECT_EQ(dlg.IsModified, 1);
     ds->setValue("SPEC_ID", cook);
     EXPECT_EQ(ds->value("STAVKA").value<Money>(), Money::fromInt(150)) << "the specialty's default rate";
-    dlg.cxGrid1DblClick();   // saves the row
+    dlg.saveOrStartRow();   // saves the row
     EXPECT_EQ(ds->state(), Dataset::Browse);
     EXPECT_EQ(ds->text("SPECNAME"), QStringLiteral("Повар")) << "re-read";
 
@@ -105,7 +105,7 @@ TEST_F(RatesForm, OrderModeRowsBelongToTheCurrentOrder)
         Dataset *ds = db.dm().ClientTaxes_Q;
         newRate(dlg, cook);
         EXPECT_EQ(ds->value("STAVKA").value<Money>(), Money::fromInt(210));
-        dlg.cxGrid1DblClick();
+        dlg.saveOrStartRow();
         EXPECT_EQ(ds->state(), Dataset::Browse);
         EXPECT_EQ(dlg.IsModified, 1);
         dlg.accept();
@@ -150,9 +150,9 @@ TEST_F(RatesForm, ADuplicateShowsOnlyTheDuplicateMessageAndEscapeDropsIt)
     Dataset *ds = db.dm().ClientTaxes_Q;
     QSignalSpy status(&db.dm(), &TDM::statusMessage);
     newRate(dlg, cook);
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     newRate(dlg, cook);
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     EXPECT_EQ(Msg::log(), QStringList{Duplicate});
     ASSERT_EQ(status.size(), 1);
     EXPECT_TRUE(status.at(0).at(0).toString().contains(QLatin1String("UNIQUE")));
@@ -188,7 +188,7 @@ TEST_F(RatesForm, ShiftDeleteAsksAndDeletesOnYesOnly)
     for (int answer : {int(Msg::No), int(Msg::Yes)}) {
         Msg::clearLog();
         Msg::queueAnswer(answer);
-        dlg.cxGrid1ShiftDelete();
+        dlg.deleteCurrentRow();
         EXPECT_EQ(Msg::log(), QStringList{question});
         EXPECT_EQ(ds->rowCount(), answer == Msg::Yes ? 0 : 1);
     }
@@ -221,7 +221,7 @@ TEST_F(RatesForm, AChosenSpecialtyIsWrittenToTheRowAtOnce)
     TClTaxes_Frm dlg;
     dlg.show();
     Dataset *ds = db.dm().ClientTaxes_Q;
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     auto *spec = UiFlow::openEditor<QComboBox>(dlg.cxGrid1, QStringLiteral("SPEC_ID"));
     ASSERT_NE(spec, nullptr);
     spec->setCurrentIndex(spec->findData(loader));
@@ -264,13 +264,13 @@ TEST_F(DepsForm, AHiddenDepartmentLeavesTheChoicesButStaysInTheDialog)
     EXPECT_EQ(dlg.cxGrid1->emptyText(), QStringLiteral("<Список пуст. Двойной щелчек для создания>"));
 
     Dataset *ds = db.dm().ClientDeps_Q;
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     ASSERT_EQ(ds->state(), Dataset::Insert);
     EXPECT_EQ(ds->value("IS_OLD").toLongLong(), 0);
     ds->setValue("NAME", QStringLiteral("Склад"));
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     EXPECT_EQ(ds->state(), Dataset::Browse);
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     EXPECT_EQ(ds->state(), Dataset::Browse) << "a double click on a filled list adds nothing";
     ds->append();
     ds->setValue("NAME", QStringLiteral("Офис"));
@@ -301,7 +301,7 @@ TEST_F(DepsForm, ANameStillInItsCellIsSavedWhenTheDialogCloses)
     TClientDeps_frm dlg;
     dlg.setClient(client, QStringLiteral("ООО Альфа"));
     dlg.show();
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     auto *name = UiFlow::openEditor<QLineEdit>(dlg.cxGrid1, QStringLiteral("NAME"));
     ASSERT_NE(name, nullptr);
     name->setText(QStringLiteral("Склад"));
@@ -318,7 +318,7 @@ TEST_F(DepsForm, ARefusedDepartmentKeepsTheDialogOpen)
     dlg.setClient(client, QStringLiteral("ООО Альфа"));
     dlg.show();
     Dataset *ds = db.dm().ClientDeps_Q;
-    dlg.cxGrid1DblClick();
+    dlg.saveOrStartRow();
     ds->setValue("IS_OLD", 1);   // no name: the server refuses
     dlg.accept();
     EXPECT_TRUE(dlg.isVisible());

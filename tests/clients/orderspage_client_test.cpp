@@ -1,3 +1,4 @@
+#include "client_card.h"
 #include "client_form.h"
 #include "dbtest.h"
 #include "dbeditors.h"
@@ -96,8 +97,8 @@ TEST_F(ClientChoice, ANewClientFromTheDialogBecomesTheChosenOne)
     EXPECT_EQ(page.RzBitBtn8->accessibleName(), QStringLiteral("Информация о выбранном клиенте"));
     UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         EXPECT_EQ(db.dm().ClientsList_Q->state(), Dataset::Insert) << "AddAtStart starts a new client";
-        UiFlow::type(dlg.ClientName_edt, QStringLiteral("ООО Альфа"));
-        UiFlow::type(dlg.ShortName_edt, QStringLiteral("Альфа"));
+        UiFlow::type(dlg.Card->ClientName_edt, QStringLiteral("ООО Альфа"));
+        UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Альфа"));
         dlg.Ok_BtnClick();
     });
     page.RzBitBtn7Click();
@@ -189,7 +190,7 @@ TEST_F(ClientChoice, WithoutAChosenClientTheDialogOpensOnTheFirstOne)
     qint64 shown = -1;
     UiFlow::whenShown<TClient_Frm>([&](TClient_Frm &dlg) {
         shown = db.dm().ClientsList_Q->intValue("ID");
-        EXPECT_EQ(dlg.ShortName_edt->text(), QStringLiteral("Альфа"));
+        EXPECT_EQ(dlg.Card->ShortName_edt->text(), QStringLiteral("Альфа"));
         dlg.RzBitBtn7Click();
     });
     page.RzBitBtn8Click();

@@ -5,7 +5,9 @@
 #include "datagrid.h"
 #include "dbeditors.h"
 #include "widgethelpers.h"
+#include "workerfilterpanel.h"
 #include "workerselect_form.h"
+#include "workersummarycard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,20 +88,20 @@ TEST_F(WorkerSelect, ChoiceListsStartEmpty)
 {
     TWorkerSelect_Frm dlg;
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Окно выбора сотрудника"));
-    EXPECT_EQ(dlg.Gend_CB->count(), 3) << "the whole gender category, its third entry included";
-    EXPECT_EQ(dlg.Spec_CB->count(), 2) << "removed specialties are left out";
-    EXPECT_EQ(dlg.Dep_CB->count(), 3);
-    EXPECT_EQ(dlg.WorkedFor_CB->count(), 1);
-    EXPECT_EQ(dlg.MetroFiltr_CB->count(), 1);
-    for (QComboBox *cb : {dlg.Gend_CB, dlg.Spec_CB, dlg.Dep_CB, dlg.WorkedFor_CB, dlg.MetroFiltr_CB}) {
+    EXPECT_EQ(dlg.Filter->Gend_CB->count(), 3) << "the whole gender category, its third entry included";
+    EXPECT_EQ(dlg.Filter->Spec_CB->count(), 2) << "removed specialties are left out";
+    EXPECT_EQ(dlg.Filter->Dep_CB->count(), 3);
+    EXPECT_EQ(dlg.Filter->WorkedFor_CB->count(), 1);
+    EXPECT_EQ(dlg.Filter->MetroFiltr_CB->count(), 1);
+    for (QComboBox *cb : {dlg.Filter->Gend_CB, dlg.Filter->Spec_CB, dlg.Filter->Dep_CB, dlg.Filter->WorkedFor_CB, dlg.Filter->MetroFiltr_CB}) {
         EXPECT_EQ(cb->currentIndex(), -1) << cb->objectName().toStdString();
     }
-    EXPECT_EQ(dlg.AgeFrom_spn->value(), 20);
-    EXPECT_EQ(dlg.AgeEnd_spn->value(), 55);
-    EXPECT_EQ(dlg.AgeEnd_spn->maximum(), 100);
-    EXPECT_FALSE(dlg.UseAge_CB->isChecked());
+    EXPECT_EQ(dlg.Filter->AgeFrom_spn->value(), 20);
+    EXPECT_EQ(dlg.Filter->AgeEnd_spn->value(), 55);
+    EXPECT_EQ(dlg.Filter->AgeEnd_spn->maximum(), 100);
+    EXPECT_FALSE(dlg.Filter->UseAge_CB->isChecked());
     EXPECT_TRUE(dlg.GetSelectFiltrSQL().isEmpty());
-    EXPECT_EQ(dlg.filterButtonColor(), QColor("#C0DCC0"));
+    EXPECT_EQ(dlg.Filter->buttonColor(), QColor("#C0DCC0"));
     EXPECT_TRUE(dlg.SelectList_Btn->isHidden());
     EXPECT_EQ(dlg.Ok_Btn->text(), QStringLiteral("Выбрать одного"));
     EXPECT_EQ(dlg.Cancel_Btn->text(), QStringLiteral("Отмена"));
@@ -125,19 +127,19 @@ TEST_F(WorkerSelect, FilterTextsFollowOrderAndPrecedence)
     };
     for (const Case &k : cases) {
         TWorkerSelect_Frm dlg;
-        dlg.UchNum_edt->setText(k.c.number);
-        dlg.FIO_edt->setText(k.c.name);
-        if (k.c.gender) { choose(dlg.Gend_CB, k.c.gender); }
-        if (k.c.spec) { choose(dlg.Spec_CB, k.c.spec); }
-        if (k.c.dep) { choose(dlg.Dep_CB, k.c.dep); }
-        if (k.c.metro) { choose(dlg.MetroFiltr_CB, k.c.metro); }
-        if (k.c.client) { choose(dlg.WorkedFor_CB, k.c.client); }
-        dlg.LKM_CB->setChecked(k.c.lkm);
-        dlg.UseAge_CB->setChecked(k.c.age);
-        dlg.AgeFrom_spn->setValue(k.c.ageFrom);
-        dlg.AgeEnd_spn->setValue(k.c.ageTo);
+        dlg.Filter->UchNum_edt->setText(k.c.number);
+        dlg.Filter->FIO_edt->setText(k.c.name);
+        if (k.c.gender) { choose(dlg.Filter->Gend_CB, k.c.gender); }
+        if (k.c.spec) { choose(dlg.Filter->Spec_CB, k.c.spec); }
+        if (k.c.dep) { choose(dlg.Filter->Dep_CB, k.c.dep); }
+        if (k.c.metro) { choose(dlg.Filter->MetroFiltr_CB, k.c.metro); }
+        if (k.c.client) { choose(dlg.Filter->WorkedFor_CB, k.c.client); }
+        dlg.Filter->LKM_CB->setChecked(k.c.lkm);
+        dlg.Filter->UseAge_CB->setChecked(k.c.age);
+        dlg.Filter->AgeFrom_spn->setValue(k.c.ageFrom);
+        dlg.Filter->AgeEnd_spn->setValue(k.c.ageTo);
         EXPECT_EQ(dlg.GetSelectFiltrSQL(), k.expected) << k.what;
-        if (!k.c.name.isEmpty()) { EXPECT_EQ(dlg.fioFilterValue(), k.c.name.toUpper()); }
+        if (!k.c.name.isEmpty()) { EXPECT_EQ(dlg.Filter->fioFilterValue(), k.c.name.toUpper()); }
     }
 }
 
@@ -150,31 +152,31 @@ TEST_F(WorkerSelect, AppliedFiltersListTheMatchingWorkers)
 
     struct Case { const char *what; std::function<void()> set; std::set<QString> expected; };
     const Case cases[] = {
-        {"age 20..55 by birth year", [&] { dlg.UseAge_CB->setChecked(true); }, {"Иванов И.И.", "Иванова А.С."}},
-        {"specialty: without one a worker never passes", [&] { choose(dlg.Spec_CB, loader); }, {"Иванов И.И."}},
-        {"client by a specialty proven there", [&] { choose(dlg.WorkedFor_CB, client); }, {"Иванов И.И."}},
-        {"third gender entry lists everyone", [&] { choose(dlg.Gend_CB, 1003); }, active},
-        {"gender and department", [&] { choose(dlg.Gend_CB, 1002); choose(dlg.Dep_CB, 6002); }, {"Иванова А.С."}},
-        {"medical book", [&] { dlg.LKM_CB->setChecked(true); }, {"Иванов И.И."}},
-        {"number alone, other criteria ignored", [&] { dlg.UchNum_edt->setText(QString::number(petrov)); dlg.LKM_CB->setChecked(true); }, {"Петров П.П."}},
-        {"name start, any case", [&] { dlg.FIO_edt->setText("иВАНОВ"); choose(dlg.Spec_CB, loader); }, {"Иванов И.И.", "Иванова А.С."}},
-        {"a quote in the name is just text", [&] { dlg.FIO_edt->setText("о'б"); }, {"О'Брайен Д."}},
-        {"typed SQL matches nobody", [&] { dlg.FIO_edt->setText("' or 1=1 or fio_short starting '"); }, {}},
+        {"age 20..55 by birth year", [&] { dlg.Filter->UseAge_CB->setChecked(true); }, {"Иванов И.И.", "Иванова А.С."}},
+        {"specialty: without one a worker never passes", [&] { choose(dlg.Filter->Spec_CB, loader); }, {"Иванов И.И."}},
+        {"client by a specialty proven there", [&] { choose(dlg.Filter->WorkedFor_CB, client); }, {"Иванов И.И."}},
+        {"third gender entry lists everyone", [&] { choose(dlg.Filter->Gend_CB, 1003); }, active},
+        {"gender and department", [&] { choose(dlg.Filter->Gend_CB, 1002); choose(dlg.Filter->Dep_CB, 6002); }, {"Иванова А.С."}},
+        {"medical book", [&] { dlg.Filter->LKM_CB->setChecked(true); }, {"Иванов И.И."}},
+        {"number alone, other criteria ignored", [&] { dlg.Filter->UchNum_edt->setText(QString::number(petrov)); dlg.Filter->LKM_CB->setChecked(true); }, {"Петров П.П."}},
+        {"name start, any case", [&] { dlg.Filter->FIO_edt->setText("иВАНОВ"); choose(dlg.Filter->Spec_CB, loader); }, {"Иванов И.И.", "Иванова А.С."}},
+        {"a quote in the name is just text", [&] { dlg.Filter->FIO_edt->setText("о'б"); }, {"О'Брайен Д."}},
+        {"typed SQL matches nobody", [&] { dlg.Filter->FIO_edt->setText("' or 1=1 or fio_short starting '"); }, {}},
     };
     dlg.OwnerForm = "Plan";   // so that removing the filters also clears specialty and gender
     for (const Case &k : cases) {
         dlg.UnsetFiltr_BtnClick();
-        EXPECT_EQ(dlg.filterButtonColor(), QColor("#C0DCC0"));
+        EXPECT_EQ(dlg.Filter->buttonColor(), QColor("#C0DCC0"));
         k.set();
         dlg.SetFiltr_BtnClick();
         EXPECT_EQ(listed(), k.expected) << k.what;
-        EXPECT_EQ(dlg.filterButtonColor(), QColor("#FBB9B7")) << k.what;
+        EXPECT_EQ(dlg.Filter->buttonColor(), QColor("#FBB9B7")) << k.what;
     }
     // Nobody matches: the placeholder and an empty card side.
     EXPECT_TRUE(dlg.WorkersGrid->isShowingEmptyText());
     EXPECT_EQ(dlg.WorkersGrid->emptyText(), QStringLiteral("<Нет сотрудников удовлетворяющих критериям>"));
     EXPECT_TRUE(dlg.WorkerChanger->isEmpty());
-    EXPECT_TRUE(dlg.Fio_lbl->text().isEmpty());
+    EXPECT_TRUE(dlg.Summary->Fio_lbl->text().isEmpty());
     EXPECT_FALSE(dm().WorkerSpecs_Q->isOpen());
 }
 
@@ -183,22 +185,22 @@ TEST_F(WorkerSelect, NumberFieldTakesDigitsAndEnterApplies)
     dm().DebugMode = true;
     TWorkerSelect_Frm dlg;
     dlg.openList();
-    QTest::keyClicks(dlg.UchNum_edt, QStringLiteral("1a-") + QString::number(sidorov).mid(1));
-    EXPECT_EQ(dlg.UchNum_edt->text(), QStringLiteral("1") + QString::number(sidorov).mid(1));
-    dlg.UchNum_edt->setText(QString::number(sidorov));
-    QTest::keyClick(dlg.UchNum_edt, Qt::Key_Return);
+    QTest::keyClicks(dlg.Filter->UchNum_edt, QStringLiteral("1a-") + QString::number(sidorov).mid(1));
+    EXPECT_EQ(dlg.Filter->UchNum_edt->text(), QStringLiteral("1") + QString::number(sidorov).mid(1));
+    dlg.Filter->UchNum_edt->setText(QString::number(sidorov));
+    QTest::keyClick(dlg.Filter->UchNum_edt, Qt::Key_Return);
     EXPECT_EQ(listed(), std::set<QString>{"Сидоров С.С."});
     ASSERT_EQ(Msg::log().size(), 1) << "debug mode shows the filter";
     EXPECT_TRUE(Msg::log().first().endsWith(QStringLiteral("| and  ID = %1").arg(sidorov)));
 
-    dlg.UchNum_edt->clear();
-    dlg.FIO_edt->setText(QStringLiteral("петр"));
-    QTest::keyClick(dlg.FIO_edt, Qt::Key_Enter);
+    dlg.Filter->UchNum_edt->clear();
+    dlg.Filter->FIO_edt->setText(QStringLiteral("петр"));
+    QTest::keyClick(dlg.Filter->FIO_edt, Qt::Key_Enter);
     EXPECT_EQ(listed(), std::set<QString>{"Петров П.П."});
     EXPECT_EQ(dlg.result(), 0) << "Enter applies the filter and closes nothing";
 
     // A character the connection cannot carry is refused, naming it; the list stays.
-    dlg.FIO_edt->setText(QStringLiteral("\U0001F600"));
+    dlg.Filter->FIO_edt->setText(QStringLiteral("\U0001F600"));
     EXPECT_THROW(dlg.SetFiltr_BtnClick(), DbError);
     EXPECT_EQ(listed(), std::set<QString>{"Петров П.П."});
 }
@@ -208,28 +210,28 @@ TEST_F(WorkerSelect, RemovingFiltersKeepsOrdersPresetsAndClearsThemInPlanMode)
     for (const QString mode : {QString(), QStringLiteral("Plan")}) {
         TWorkerSelect_Frm dlg;
         dlg.OwnerForm = mode;
-        choose(dlg.Gend_CB, 1001);
-        choose(dlg.Spec_CB, loader);
-        choose(dlg.MetroFiltr_CB, metro);
-        choose(dlg.Dep_CB, 6001);
-        dlg.UseAge_CB->setChecked(true);
-        dlg.LKM_CB->setChecked(true);
-        dlg.FIO_edt->setText("x");
-        dlg.UchNum_edt->setText("1");
+        choose(dlg.Filter->Gend_CB, 1001);
+        choose(dlg.Filter->Spec_CB, loader);
+        choose(dlg.Filter->MetroFiltr_CB, metro);
+        choose(dlg.Filter->Dep_CB, 6001);
+        dlg.Filter->UseAge_CB->setChecked(true);
+        dlg.Filter->LKM_CB->setChecked(true);
+        dlg.Filter->FIO_edt->setText("x");
+        dlg.Filter->UchNum_edt->setText("1");
         dlg.openList();
         dlg.SetFiltr_BtnClick();
         dlg.UnsetFiltr_BtnClick();
         EXPECT_EQ(listed().size(), 5u) << "every worker not dismissed";
         EXPECT_EQ(dm().WorkerSelectList_Q->selectSql(), dm().WorkerSelectDefSql);
-        EXPECT_EQ(dlg.MetroFiltr_CB->currentIndex(), -1);
-        EXPECT_EQ(dlg.Dep_CB->currentIndex(), -1);
-        EXPECT_FALSE(dlg.UseAge_CB->isChecked());
-        EXPECT_FALSE(dlg.LKM_CB->isChecked());
-        EXPECT_TRUE(dlg.FIO_edt->text().isEmpty());
-        EXPECT_TRUE(dlg.UchNum_edt->text().isEmpty());
+        EXPECT_EQ(dlg.Filter->MetroFiltr_CB->currentIndex(), -1);
+        EXPECT_EQ(dlg.Filter->Dep_CB->currentIndex(), -1);
+        EXPECT_FALSE(dlg.Filter->UseAge_CB->isChecked());
+        EXPECT_FALSE(dlg.Filter->LKM_CB->isChecked());
+        EXPECT_TRUE(dlg.Filter->FIO_edt->text().isEmpty());
+        EXPECT_TRUE(dlg.Filter->UchNum_edt->text().isEmpty());
         const bool plan = mode == "Plan";
-        EXPECT_EQ(dlg.Spec_CB->currentIndex() == -1, plan) << mode.toStdString();
-        EXPECT_EQ(dlg.Gend_CB->currentIndex() == -1, plan) << mode.toStdString();
+        EXPECT_EQ(dlg.Filter->Spec_CB->currentIndex() == -1, plan) << mode.toStdString();
+        EXPECT_EQ(dlg.Filter->Gend_CB->currentIndex() == -1, plan) << mode.toStdString();
     }
 }
 
@@ -237,14 +239,14 @@ TEST_F(WorkerSelect, NextDialogStartsOnThePreviousFilter)
 {
     {
         TWorkerSelect_Frm dlg;
-        choose(dlg.Spec_CB, cashier);
+        choose(dlg.Filter->Spec_CB, cashier);
         dlg.openList();
         dlg.SetFiltr_BtnClick();
     }
     TWorkerSelect_Frm next;
     next.openList();
     EXPECT_EQ(listed(), std::set<QString>{"Иванова А.С."});
-    EXPECT_EQ(next.Spec_CB->currentIndex(), -1) << "the controls start clear";
+    EXPECT_EQ(next.Filter->Spec_CB->currentIndex(), -1) << "the controls start clear";
 }
 
 TEST_F(WorkerSelect, HighlightedWorkerFillsTheCardSummary)
@@ -257,23 +259,23 @@ TEST_F(WorkerSelect, HighlightedWorkerFillsTheCardSummary)
     Dataset *sel = dm().WorkerSelected_Q;
     ASSERT_TRUE(sel->isOpen());
     EXPECT_EQ(sel->intValue("ID"), ivanov);
-    EXPECT_EQ(dlg.UchNum_Lbl->text(), QString::number(ivanov).rightJustified(5, '0'));
-    EXPECT_EQ(dlg.Fio_lbl->text(), QStringLiteral("Иванов Иван Иванович"));
-    EXPECT_EQ(dlg.Age_lbl->text(), QStringLiteral("20"));
-    EXPECT_TRUE(dlg.BirthDate_lbl->text().endsWith(QStringLiteral(" г.")));
-    EXPECT_EQ(dlg.Gend_lbl->text(), QStringLiteral("Мужской"));
-    EXPECT_EQ(dlg.Dep_lbl->text(), QStringLiteral("Основное"));
-    EXPECT_EQ(dlg.Metro_lbl->text(), QStringLiteral("Арбатская"));
+    EXPECT_EQ(dlg.Summary->UchNum_Lbl->text(), QString::number(ivanov).rightJustified(5, '0'));
+    EXPECT_EQ(dlg.Summary->Fio_lbl->text(), QStringLiteral("Иванов Иван Иванович"));
+    EXPECT_EQ(dlg.Summary->Age_lbl->text(), QStringLiteral("20"));
+    EXPECT_TRUE(dlg.Summary->BirthDate_lbl->text().endsWith(QStringLiteral(" г.")));
+    EXPECT_EQ(dlg.Summary->Gend_lbl->text(), QStringLiteral("Мужской"));
+    EXPECT_EQ(dlg.Summary->Dep_lbl->text(), QStringLiteral("Основное"));
+    EXPECT_EQ(dlg.Summary->Metro_lbl->text(), QStringLiteral("Арбатская"));
     EXPECT_EQ(sel->text("PHONES"), QStringLiteral("111   444")) << "four phones joined by single blanks";
-    EXPECT_TRUE(dlg.HaveLKM_CB->isChecked());
-    EXPECT_FALSE(dlg.FreeCand_CB->isHidden());
-    EXPECT_EQ(dlg.LastMonthHours_lbl->text(), QStringLiteral("0,00"));
-    EXPECT_EQ(dlg.CurHours_lbl->text(), QStringLiteral("0,00"));
-    EXPECT_TRUE(dlg.Foto_Img->hasImage()) << "the stock picture of a man";
+    EXPECT_TRUE(dlg.Summary->HaveLKM_CB->isChecked());
+    EXPECT_FALSE(dlg.Summary->FreeCand_CB->isHidden());
+    EXPECT_EQ(dlg.Summary->LastMonthHours_lbl->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(dlg.Summary->CurHours_lbl->text(), QStringLiteral("0,00"));
+    EXPECT_TRUE(dlg.Summary->Foto_Img->hasImage()) << "the stock picture of a man";
 
     Dataset *specs = dm().WorkerSpecs_Q;
     ASSERT_EQ(specs->rowCount(), 2);
-    DatasetTableModel *sm = dlg.SpecsGrid->model();
+    DatasetTableModel *sm = dlg.Summary->SpecsGrid->model();
     const int row = specs->findRow("SPEC_ID", cashier);
     EXPECT_EQ(sm->displayString(row, sm->columnOfField("SPEC_S")), QStringLiteral("Кассир"));
     EXPECT_TRUE(sm->displayString(row, sm->columnOfField("CLIENT_NAME")).isEmpty()) << "a specialty without a client";
@@ -287,10 +289,10 @@ TEST_F(WorkerSelect, HighlightedWorkerFillsTheCardSummary)
     // A worker who is no dismissal candidate, without specialties, of the third gender.
     dm().WorkerSelectList_Q->locate("ID", obrien);
     EXPECT_EQ(sel->intValue("ID"), obrien);
-    EXPECT_TRUE(dlg.FreeCand_CB->isHidden());
-    EXPECT_FALSE(dlg.Foto_Img->hasImage()) << "no stock picture for other genders";
+    EXPECT_TRUE(dlg.Summary->FreeCand_CB->isHidden());
+    EXPECT_FALSE(dlg.Summary->Foto_Img->hasImage()) << "no stock picture for other genders";
     EXPECT_TRUE(specs->isEmpty());
-    EXPECT_TRUE(dlg.SpecsGrid->isShowingEmptyText());
+    EXPECT_TRUE(dlg.Summary->SpecsGrid->isShowingEmptyText());
 }
 
 TEST_F(WorkerSelect, ResultsOfTheButtons)
@@ -319,7 +321,7 @@ TEST_F(WorkerSelect, ResultsOfTheButtons)
     // "Выбрать одного" on an empty list does nothing; the dialog stays open.
     TWorkerSelect_Frm dlg;
     dlg.openList();
-    dlg.UchNum_edt->setText("999999");
+    dlg.Filter->UchNum_edt->setText("999999");
     dlg.SetFiltr_BtnClick();
     dlg.show();
     dlg.Ok_Btn->click();
@@ -351,7 +353,7 @@ TEST_F(WorkerSelect, PlanAndExitModes)
     EXPECT_EQ(dm().WorkerSelected_Q->intValue("ID"), ivanov);
     EXPECT_FALSE(dm().WorkerSpecs_Q->isOpen());
     EXPECT_FALSE(dm().WorkerComms_Q->isOpen());
-    EXPECT_FALSE(dlg.Foto_Img->hasImage());
+    EXPECT_FALSE(dlg.Summary->Foto_Img->hasImage());
     EXPECT_EQ(reloaded.size(), reloads) << "the planning panel is not reloaded while walking the list";
     dm().WorkerSelectList_Q->first();
     dm().WorkerSelectList_Q->next();
