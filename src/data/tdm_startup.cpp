@@ -2,6 +2,7 @@
 #include "tdm.h"
 
 #include "firebirdenv.h"
+#include "indexstats.h"
 #include "kvelarconfig.h"
 #include "startupui.h"
 
@@ -221,6 +222,7 @@ bool TDM::DataModuleCreate(StartupUi &ui, const QString &programDir)
         ui.showMessage(upgradeMessage);
         return giveUp();
     }
+    IndexStats::refreshIfStale(DB); // before any statement or procedure plans by stale figures
 
     // 11, 12
     try {
