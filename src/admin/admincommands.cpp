@@ -235,7 +235,10 @@ int cmdGenerate(const QStringList &args)
     BulkOptions o;
     o.workers = positiveNumber(a, QStringLiteral("workers"));
     o.orders = positiveNumber(a, QStringLiteral("orders"));
-    if (a.has(QStringLiteral("clients"))) { o.clients = positiveNumber(a, QStringLiteral("clients")); }
+    if (a.has(QStringLiteral("clients"))) {
+        o.clients = positiveNumber(a, QStringLiteral("clients"));
+        if (o.clients == 0 && o.orders > 0) { throw UsageError{QStringLiteral("Заказам нужен хотя бы один клиент (--clients).")}; }
+    }
     if (a.has(QStringLiteral("years"))) {
         o.years = positiveNumber(a, QStringLiteral("years"));
         if (o.years < 1 || o.years > 30) { throw UsageError{QStringLiteral("Значение --years должно быть от 1 до 30.")}; }

@@ -275,7 +275,7 @@ private:
         const int n = m_o.workers;
         Workers &w = m_w;
         w.ids.reserve(n);
-        KeySource keys(m_db, m_tr, QStringLiteral("GEN_WORKERS_ID"), qMax(1, n));
+        IdBlock keys(m_db, m_tr, QStringLiteral("GEN_WORKERS_ID"), n);
         KeySource commentKeys(m_db, m_tr, QStringLiteral("GEN_WORKER_COMMENTS_ID"));
         RowWriter workers(m_db, m_tr, QStringLiteral("WORKERS"),
                           {QStringLiteral("ID"), QStringLiteral("FIO"), QStringLiteral("FIO_SHORT"), QStringLiteral("PHONE1"), QStringLiteral("PHONE2"),

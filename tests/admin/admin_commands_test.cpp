@@ -137,6 +137,8 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
         {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("-5"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
         {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"), QStringLiteral("1"),
           QStringLiteral("--years"), QStringLiteral("0")}, {}, "--years"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"), QStringLiteral("1"),
+          QStringLiteral("--clients"), QStringLiteral("0")}, {}, "--clients"},
         {{QStringLiteral("statistics")}, {}, "Не указано"},
     };
     for (const Case &c : cases) {
