@@ -48,7 +48,12 @@ void BM_GenerateNewDatabase(benchmark::State &state)
         try {
             DbFile::createNew(path, [&](Connection &db) {
                 Transaction tr(&db, QStringLiteral("BenchTr"), Isolation::Snapshot);
-                sum = BulkData::generate(&db, &tr, workers, orders, 7, QDate::currentDate());
+                BulkOptions o;
+                o.workers = workers;
+                o.orders = orders;
+                o.seed = 7;
+                o.today = QDate::currentDate();
+                sum = BulkData::generate(&db, &tr, o);
                 tr.commit();
             }, true);
         } catch (const DbError &e) {
@@ -77,7 +82,11 @@ private:
     {
         DbFile::createNew(m_path, [](Connection &db) {
             Transaction tr(&db, QStringLiteral("BenchTr"), Isolation::Snapshot);
-            BulkData::generate(&db, &tr, 100000, 0, 11, QDate::currentDate());
+            BulkOptions o;
+            o.workers = 100000;
+            o.seed = 11;
+            o.today = QDate::currentDate();
+            BulkData::generate(&db, &tr, o);
             tr.commit();
         }, true);
     }

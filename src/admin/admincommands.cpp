@@ -3,6 +3,7 @@
 #include "bulkdata.h"
 #include "dbfile.h"
 #include "demodata.h"
+#include "indexstats.h"
 #include "rowwriter.h"
 #include "signin.h"
 #include "tdm.h"
@@ -226,16 +227,29 @@ int cmdDemo(const QStringList &args)
 
 int cmdGenerate(const QStringList &args)
 {
-    const Args a = parse(args, {QStringLiteral("workers"), QStringLiteral("orders"), QStringLiteral("seed")});
+    const Args a = parse(args, {QStringLiteral("workers"), QStringLiteral("orders"), QStringLiteral("clients"), QStringLiteral("years"),
+                                QStringLiteral("seed")},
+                         {QStringLiteral("no-statistics")});
     expectPositional(a, 1, "файл базы данных");
     const QString file = a.positional.at(0);
-    const int workers = positiveNumber(a, QStringLiteral("workers"));
-    const int orders = positiveNumber(a, QStringLiteral("orders"));
-    const quint64 seed = a.has(QStringLiteral("seed")) ? a.option(QStringLiteral("seed")).toULongLong() : 20240101u;
+    BulkOptions o;
+    o.workers = positiveNumber(a, QStringLiteral("workers"));
+    o.orders = positiveNumber(a, QStringLiteral("orders"));
+    if (a.has(QStringLiteral("clients"))) {
+        o.clients = positiveNumber(a, QStringLiteral("clients"));
+        if (o.clients == 0 && o.orders > 0) { throw UsageError{QStringLiteral("Заказам нужен хотя бы один клиент (--clients).")}; }
+    }
+    if (a.has(QStringLiteral("years"))) {
+        o.years = positiveNumber(a, QStringLiteral("years"));
+        if (o.years < 1 || o.years > 30) { throw UsageError{QStringLiteral("Значение --years должно быть от 1 до 30.")}; }
+    }
+    if (a.has(QStringLiteral("seed"))) { o.seed = a.option(QStringLiteral("seed")).toULongLong(); }
+    o.today = QDate::currentDate();
+    const bool statistics = !a.has(QStringLiteral("no-statistics"));
     BulkSummary s;
     auto fill = [&](Connection &db) {
         Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
-        s = BulkData::generate(&db, &tr, workers, orders, seed, QDate::currentDate());
+        s = BulkData::generate(&db, &tr, o);
         tr.commit();
     };
     if (QFileInfo::exists(file)) {
@@ -243,11 +257,39 @@ int cmdGenerate(const QStringList &args)
         DbFile::openExisting(db, file);
         fill(db);
     } else {
-        DbFile::createNew(file, fill, true);
+        // Without statistics every index keeps the figures of the empty
+        // tables, as in a database the program filled.
+        DbFile::createNew(file, fill, true, !statistics);
     }
-    out() << QStringLiteral("Добавлено: сотрудников %1, клиентов %2, заказов %3, пунктов %4, назначений %5, строк отчёта %6.")
-                 .arg(s.workers).arg(s.clients).arg(s.orders).arg(s.points).arg(s.jobs).arg(s.reports)
+    out() << QStringLiteral("Добавлено: клиентов %1, сотрудников %2 (из них работают почти каждый день %3), заказов %4 (больших %5), "
+                            "пунктов %6, назначений %7, строк отчёта %8, ставок заказов %9.")
+                 .arg(s.clients).arg(s.workers).arg(s.heavyWorkers).arg(s.orders).arg(s.largeOrders).arg(s.points).arg(s.jobs)
+                 .arg(s.reports).arg(s.rateLines)
           << Qt::endl;
+    // The indexes were counted while the tables were empty (or smaller).
+    if (statistics) {
+        Connection db;
+        DbFile::openExisting(db, file);
+        out() << QStringLiteral("Статистика индексов пересчитана: %1.").arg(IndexStats::refreshAll(&db)) << Qt::endl;
+    } else {
+        out() << QStringLiteral("Статистика индексов не пересчитывалась (--no-statistics).") << Qt::endl;
+    }
+    return 0;
+}
+
+int cmdStatistics(const QStringList &args)
+{
+    const Args a = parse(args, {});
+    expectPositional(a, 1, "файл базы данных");
+    const QString file = a.positional.at(0);
+    Connection db;
+    DbFile::openExisting(db, file);
+    const QStringList stale = IndexStats::staleTables(&db);
+    const int indexes = IndexStats::refreshAll(&db);
+    out() << (stale.isEmpty() ? QStringLiteral("Устаревшей статистики не было.")
+                              : QStringLiteral("Устаревшая статистика: %1.").arg(stale.join(QStringLiteral(", "))))
+          << Qt::endl
+          << QStringLiteral("Статистика индексов пересчитана: %1.").arg(indexes) << Qt::endl;
     return 0;
 }
 
@@ -260,7 +302,9 @@ QString usage()
         "  kvelar-admin create FILE [--login L] [--password P | --password-stdin]  новая база с первым директором\n"
         "  kvelar-admin passwd FILE LOGIN [--password P | --password-stdin]        новый пароль пользователя\n"
         "  kvelar-admin demo FILE                                  демонстрационная база (пароли выводятся один раз)\n"
-        "  kvelar-admin generate FILE --workers N --orders N       большие объёмы данных для замеров\n"
+        "  kvelar-admin generate FILE --workers N --orders N [--clients N] [--years N] [--seed N] [--no-statistics]\n"
+        "                                                          данные большого агентства за несколько лет\n"
+        "  kvelar-admin statistics FILE                            пересчитать статистику индексов\n"
         "Без --login/--password имя и пароль спрашиваются в терминале. --password-stdin читает пароль\n"
         "из первой строки стандартного ввода (--password P виден другим в списке процессов).\n");
 }
@@ -278,6 +322,7 @@ int run(const QStringList &args)
         if (command == QLatin1String("passwd")) { return cmdPasswd(rest); }
         if (command == QLatin1String("demo")) { return cmdDemo(rest); }
         if (command == QLatin1String("generate")) { return cmdGenerate(rest); }
+        if (command == QLatin1String("statistics")) { return cmdStatistics(rest); }
         throw UsageError{QStringLiteral("Неизвестная команда: %1.").arg(command)};
     } catch (const UsageError &e) {
         err() << QStringLiteral("kvelar-admin: %1").arg(e.text) << Qt::endl << usage() << Qt::flush;

@@ -50,6 +50,34 @@ void setForcedWrites(const QString &path, bool on)
 
 namespace {
 
+// The indexes that back no constraint (primary, unique or foreign keys):
+// those the server lets switch off.
+QStringList plainIndexes(Connection &db)
+{
+    Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
+    Statement st(&db, &tr, QStringLiteral("select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
+                                          "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                                          "and not exists(select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) "
+                                          "order by 1"));
+    QStringList names;
+    st.openCursor();
+    while (st.fetch()) { names << st.value(0).toString(); }
+    st.closeCursor();
+    tr.commit();
+    return names;
+}
+
+void setIndexesActive(Connection &db, const QStringList &names, bool active)
+{
+    Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
+    for (const QString &name : names) {
+        // Names read from the server's own tables, quoted as identifiers.
+        Statement st(&db, &tr, QStringLiteral("alter index \"%1\" %2").arg(name, active ? QStringLiteral("active") : QStringLiteral("inactive")));
+        st.execute();
+    }
+    tr.commit();
+}
+
 // The temporary databases of earlier runs for the same name whose process is
 // gone: killed before it could remove its file, it left it behind.
 void removeLeftovers(const QFileInfo &target)
@@ -70,7 +98,7 @@ void removeLeftovers(const QFileInfo &target)
 
 } // namespace
 
-void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad)
+void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad, bool keepIndexes)
 {
     const QFileInfo target(path);
     if (target.exists()) { throw DbError(QStringLiteral("Файл %1 уже существует.").arg(path)); }
@@ -82,12 +110,19 @@ void createNew(const QString &path, const std::function<void(Connection &)> &fil
     try {
         Connection db;
         TDM::createDatabase(&db, settingsFor(temp));
+        QStringList switchedOff;
         if (bulkLoad) {
             db.close();
             setForcedWrites(temp, false);
             db.open(settingsFor(temp));
+            if (!keepIndexes) {
+                switchedOff = plainIndexes(db);
+                setIndexesActive(db, switchedOff, false);
+            }
         }
         fill(db);
+        // Built again in one pass over the loaded rows, which also counts them.
+        if (!switchedOff.isEmpty()) { setIndexesActive(db, switchedOff, true); }
         db.close();
         if (bulkLoad) { setForcedWrites(temp, true); }
     } catch (...) {

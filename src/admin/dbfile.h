@@ -18,10 +18,13 @@ ConnectionSettings settingsFor(const QString &path);
 // and the error is passed on. Refuses an existing `path`. Temporary files
 // that runs killed before their end left for the same name are removed first.
 // With `bulkLoad` the file is written without forced writes while `fill`
-// runs (the engine then leaves page writes to the system's cache) and forced
-// writes are turned back on before the rename: only for a file nobody else
-// can have open yet.
-void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad = false);
+// runs (the engine then leaves page writes to the system's cache), and,
+// unless `keepIndexes`, the indexes that back no constraint are switched off
+// meanwhile and built again afterwards (one sorted pass instead of a million
+// scattered inserts, which also counts their statistics); forced writes are
+// turned back on before the rename. Only for a file nobody else can have
+// open yet.
+void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad = false, bool keepIndexes = false);
 
 // Turns the database's forced (synchronous) writes on or off; a setting
 // kept in the file.

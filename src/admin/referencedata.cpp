@@ -68,4 +68,76 @@ QString randomPhone(SeededRandom &rnd)
     return QStringLiteral("+7 (9%1) %2-%3-%4").arg(rnd.digits(2), rnd.digits(3), rnd.digits(2), rnd.digits(2));
 }
 
+const QStringList &birthTowns()
+{
+    static const QStringList list = {QStringLiteral("г. Москва"), QStringLiteral("г. Тула"), QStringLiteral("г. Рязань"),
+                                     QStringLiteral("г. Воронеж"), QStringLiteral("г. Саратов"), QStringLiteral("г. Курск"),
+                                     QStringLiteral("г. Тверь"), QStringLiteral("г. Калуга"), QStringLiteral("г. Ярославль")};
+    return list;
+}
+
+const QStringList &passportOrgans()
+{
+    static const QStringList list = {QStringLiteral("ОВД района Марьино г. Москвы"), QStringLiteral("ГУ МВД России по г. Москве"),
+                                     QStringLiteral("ТП УФМС России по Тульской обл."), QStringLiteral("ОУФМС России по Рязанской обл."),
+                                     QStringLiteral("ГУ МВД России по Воронежской обл."), QStringLiteral("ОВД района Выхино г. Москвы")};
+    return list;
+}
+
+const QStringList &banks()
+{
+    static const QStringList list = {QStringLiteral("ПАО Сбербанк"), QStringLiteral("Банк ВТБ (ПАО)"), QStringLiteral("АО «Альфа-Банк»"),
+                                     QStringLiteral("АО «Тинькофф Банк»"), QStringLiteral("ПАО «Промсвязьбанк»")};
+    return list;
+}
+
+const QStringList &workerNotes()
+{
+    static const QStringList list = {
+        QStringLiteral("Опоздание на смену на 30 минут"), QStringLiteral("Хорошие отзывы клиента"),
+        QStringLiteral("Просит ставить только в дневные смены"), QStringLiteral("Неявка на смену без предупреждения"),
+        QStringLiteral("Оформлена медицинская книжка"), QStringLiteral("Клиент просит направлять повторно"),
+        QStringLiteral("Уточнить паспортные данные"), QStringLiteral("Может работать в выходные"),
+        QStringLiteral("Получил униформу"), QStringLiteral("Сменил номер телефона")};
+    return list;
+}
+
+const QStringList &orderNotes()
+{
+    static const QStringList list = {QStringLiteral("Пропуск заказан на проходной"), QStringLiteral("Сбор у главного входа за 15 минут"),
+                                     QStringLiteral("Спецодежда выдаётся на месте"), QStringLiteral("Обед за счёт заказчика"),
+                                     QStringLiteral("Старший смены — на месте с 8:00")};
+    return list;
+}
+
+const QStringList &departmentNames()
+{
+    static const QStringList list = {QStringLiteral("Склад №1"), QStringLiteral("Склад №2"), QStringLiteral("Торговый зал"),
+                                     QStringLiteral("Кухня"), QStringLiteral("Администрация"), QStringLiteral("Цех")};
+    return list;
+}
+
+const QStringList &contactPosts()
+{
+    static const QStringList list = {QStringLiteral("Директор"), QStringLiteral("Менеджер по персоналу"), QStringLiteral("Начальник склада"),
+                                     QStringLiteral("Администратор"), QStringLiteral("Главный бухгалтер")};
+    return list;
+}
+
+QString clientShortName(int index)
+{
+    static const QStringList first = words("Северный Южный Центральный Восточный Западный Городской Столичный Первый Новый Большой");
+    static const QStringList second = words("склад рынок двор терминал комбинат завод центр маркет сервис порт");
+    const int combos = static_cast<int>(first.size() * second.size());
+    QString s = first.at(index % first.size()) + QLatin1Char(' ') + second.at((index / first.size()) % second.size());
+    if (index >= combos) { s += QStringLiteral(" %1").arg(index / combos + 1); }
+    return s;
+}
+
+QString clientFullName(const QString &shortName, int index)
+{
+    static const QStringList forms = {QStringLiteral("ООО"), QStringLiteral("АО"), QStringLiteral("ЗАО")};
+    return QStringLiteral("%1 «%2»").arg(forms.at(index % forms.size()), shortName);
+}
+
 } // namespace ReferenceData

@@ -30,4 +30,17 @@ Person randomPerson(SeededRandom &rnd);
 QString randomStreetAddress(SeededRandom &rnd);
 QString randomPhone(SeededRandom &rnd);
 
+// Texts of workers and clients for the bulk data.
+const QStringList &birthTowns();
+const QStringList &passportOrgans();
+const QStringList &banks();
+const QStringList &workerNotes();
+const QStringList &orderNotes();
+const QStringList &departmentNames();
+const QStringList &contactPosts();
+// A client's short name: two words, with a number after the first hundred.
+QString clientShortName(int index);
+// "ООО «...»", "АО «...»" or "ЗАО «...»" around the short name.
+QString clientFullName(const QString &shortName, int index);
+
 } // namespace ReferenceData

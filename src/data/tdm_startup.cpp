@@ -3,6 +3,7 @@
 #include "tdm.h"
 
 #include "firebirdenv.h"
+#include "indexstats.h"
 #include "kvelarconfig.h"
 #include "startupui.h"
 
@@ -82,6 +83,7 @@ bool TDM::DataModuleCreate(StartupUi &ui, const QString &programDir)
         ui.showMessage(upgradeMessage);
         return giveUp();
     }
+    IndexStats::refreshIfStale(DB); // before any statement or procedure plans by stale figures
 
     // The worker register and the catalogs, read on a fresh transaction.
     try {

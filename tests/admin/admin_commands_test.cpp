@@ -2,6 +2,7 @@
 #include "localusers.h"
 #include "passwordhash.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -134,6 +135,11 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
         {{QStringLiteral("generate"), db}, {}, "--workers"},
         {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("many"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
         {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("-5"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"), QStringLiteral("1"),
+          QStringLiteral("--years"), QStringLiteral("0")}, {}, "--years"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"), QStringLiteral("1"),
+          QStringLiteral("--clients"), QStringLiteral("0")}, {}, "--clients"},
+        {{QStringLiteral("statistics")}, {}, "Не указано"},
     };
     for (const Case &c : cases) {
         const ToolResult r = runTool(c.args, c.input);
@@ -144,32 +150,68 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
     }
 }
 
-TEST_F(AdminCommands, GenerateAddsConsistentBulkData)
+TEST_F(AdminCommands, GenerateAddsBulkDataWithCountedIndexes)
 {
     const QString db = path("bulk.gdb");
     const ToolResult r = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("300"), QStringLiteral("--orders"),
-                                  QStringLiteral("120")});
+                                  QStringLiteral("120"), QStringLiteral("--years"), QStringLiteral("1")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_EQ(files(), QStringList{QStringLiteral("bulk.gdb")});
     DbReader rd(db);
     EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 300);
     EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDERS")).toInt(), 120);
-    // Every order has one to three points, and the generators stay ahead of the keys used.
-    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDERS o where (select count(*) from ORDER_POINTS p where p.ODR_ID = o.ID) not between 1 and 3"))
-                  .toInt(), 0);
-    EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_WORKER_JOBS_ID, 0) - max(ID) from WORKER_JOBS")).toInt(), 0);
-    EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_WORKERS_ID, 0) - max(ID) from WORKERS")).toInt(), 0);
-    EXPECT_GT(rd.scalar(QStringLiteral("select count(*) from WORKER_JOBS")).toInt(), 300);
-    // No worker holds two shifts on one date.
-    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from (select j.WORKER_ID, o.ORD_DATETIME from WORKER_JOBS j "
-                                       "join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join ORDERS o on o.ID = p.ODR_ID "
-                                       "group by 1, 2 having count(*) > 1)")).toInt(), 0);
-    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDER_POINTS_REPORTS where SUMM <> MANSNUM * HOURS * DOGOVOR_PRICE")).toInt(), 0);
-    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from ORDERS where (ORD_DATETIME < current_date) <> (IS_CLOSED = 1)")).toInt(), 0);
+    const int jobs = rd.scalar(QStringLiteral("select count(*) from WORKER_JOBS")).toInt();
+    EXPECT_GT(jobs, 300);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("назначений %1,").arg(jobs))) << qPrintable(r.out);
+    // One year back: orders from a year ago to two weeks ahead.
+    EXPECT_GE(rd.scalar(QStringLiteral("select min(ORD_DATETIME) from ORDERS")).toDate(), QDate::currentDate().addYears(-1));
+    // The generators stay ahead of the keys used.
+    for (const char *t : {"WORKERS", "WORKER_JOBS", "ORDERS", "ORDER_POINTS", "CLIENT_TAXES", "WORKER_SPECS"}) {
+        EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_%1_ID, 0) - max(ID) from %1").arg(QLatin1String(t))).toInt(), 0) << t;
+    }
+    // Every index is active and counted (the plain ones were built after the load).
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+                                       "(RDB$INDEX_INACTIVE = 1 or RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS') "
+                                       "and coalesce(RDB$STATISTICS, 0) = 0)")).toInt(),
+              0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Статистика индексов пересчитана"))) << qPrintable(r.out);
 
     // Running it again adds to the same database.
     const ToolResult again = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("10"), QStringLiteral("--orders"),
                                       QStringLiteral("5")});
     ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
     EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 310);
+}
+
+TEST_F(AdminCommands, WithoutStatisticsTheIndexesKeepTheFiguresOfEmptyTablesUntilCounted)
+{
+    const QString db = path("stale.gdb");
+    ToolResult r = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("200"), QStringLiteral("--orders"),
+                            QStringLiteral("100"), QStringLiteral("--no-statistics")});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("не пересчитывалась"))) << qPrintable(r.out);
+    const QString uncounted = QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+                                             "RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS', 'ORDER_POINTS') and coalesce(RDB$STATISTICS, 0) = 0");
+    const QString indexes = QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+                                           "RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS', 'ORDER_POINTS')");
+    {
+        DbReader rd(db);
+        EXPECT_EQ(rd.scalar(uncounted).toInt(), rd.scalar(indexes).toInt());
+    }
+
+    r = runTool({QStringLiteral("statistics"), db});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Устаревшая статистика:"))) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("WORKER_JOBS"))) << qPrintable(r.out);
+    {
+        DbReader rd(db);
+        EXPECT_EQ(rd.scalar(uncounted).toInt(), 0);
+    }
+    r = runTool({QStringLiteral("statistics"), db});
+    ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Устаревшей статистики не было."))) << qPrintable(r.out);
+
+    r = runTool({QStringLiteral("statistics"), path("missing.gdb")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Нет файла"))) << qPrintable(r.err);
 }

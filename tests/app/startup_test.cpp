@@ -228,6 +228,55 @@ TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("secret"), stored));
 }
 
+// Indexes made on empty tables (every new database, every upgrade of an old
+// one) show selectivity 0 once the tables have rows; start-up counts them
+// again after the upgrade and before the register's list is read, and
+// leaves fresh figures alone.
+TEST_F(StartupTest, StaleIndexStatisticsAreCountedBeforeTheFirstListIsRead)
+{
+    for (const QString &fixture : {QString(), QStringLiteral("version1.sql")}) {
+        SCOPED_TRACE(qPrintable(fixture));
+        folder.writeCfg(QByteArray());
+        QFile::remove(folder.file(QString::fromLatin1(TDM::DbFileName)));
+        folder.makeDatabase(fixture);
+        folder.addUser(QStringLiteral("ivan"), fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), 1);
+        folder.copyUpdateScripts();
+        QStringList workers;
+        for (int i = 0; i < 40; ++i) { workers << QStringLiteral("insert into WORKERS (FIO, FIO_SHORT) values ('Рабочий %1', 'Рабочий %1')").arg(i); }
+        folder.exec(workers);
+        auto selectivity = [&](const char *index) {
+            return folder.scalar(QStringLiteral("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index)))
+                .toDouble();
+        };
+        ASSERT_EQ(selectivity("PK_WORKERS"), 0.0);
+
+        // What a start sends, in order: the version read, statistics, the register's list.
+        auto startAndWatch = [&] {
+            dm = std::make_unique<TDM>();
+            DM = dm.get();
+            ui = std::make_unique<RecordingUi>(dm.get());
+            ui->login = QStringLiteral("ivan");
+            ui->password = QStringLiteral("secret");
+            QStringList sent;
+            QObject ctx;
+            QObject::connect(dm->DB, &Connection::traced, &ctx, [&](TraceKind kind, const QString &text, const QDateTime &) {
+                if (kind != TraceKind::Statement) { return; }
+                if (text.startsWith(QLatin1String("SET STATISTICS"))) { sent << QStringLiteral("statistics"); }
+                if (text.contains(QLatin1String("from workers w where w.ISOLD = 0"))) { sent << QStringLiteral("register"); }
+                if (text.contains(QLatin1String("DB_VER"))) { sent << QStringLiteral("version"); }
+            });
+            EXPECT_TRUE(dm->DataModuleCreate(*ui, folder.path())) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+            stop();
+            sent.removeDuplicates();
+            return sent;
+        };
+        EXPECT_EQ(startAndWatch(), (QStringList{QStringLiteral("version"), QStringLiteral("statistics"), QStringLiteral("register")}));
+        EXPECT_NEAR(selectivity("PK_WORKERS"), 1.0 / 40, 1e-9);
+        // The next start finds them fresh.
+        EXPECT_EQ(startAndWatch(), (QStringList{QStringLiteral("version"), QStringLiteral("register")}));
+    }
+}
+
 TEST_F(StartupTest, MissingScriptFolderStopsAtItsStep)
 {
     prepare();
