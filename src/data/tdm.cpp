@@ -60,6 +60,7 @@ TDM::TDM(QObject *parent) : QObject(parent), DB(new Connection(this))
     createStartupDatasets();
     createWorkerDatasets();
     createClientDatasets();
+    createOrderDatasets();
     if (!DM) { DM = this; }
 }
 

@@ -4,6 +4,7 @@
 #include "dataset.h"
 #include "fbclient.h"
 #include "money.h"
+#include "tdm_orders.h"
 
 #include <QList>
 #include <QObject>
@@ -23,7 +24,7 @@ using ChoiceList = QList<ChoiceItem>;
 
 // The data module: the connection, every transaction and dataset, the shared
 // one-shot queries and the lookup operations. One instance, DM, for the run.
-class TDM : public QObject
+class TDM : public QObject, public TDMOrders
 {
     Q_OBJECT
 public:
