@@ -290,6 +290,17 @@ CREATE TABLE WORKER_JOBS (
   CONSTRAINT PK_WORKER_JOBS PRIMARY KEY (ID)
 );
 
+/* Saves of jobs hold their worker here. A save inserts the worker's ID in a
+   transaction of its own before it checks the worker's other shifts, and
+   rolls that transaction back once its job is committed; a second save of
+   the same worker waits on the key until then and so checks against the
+   first one's job. The table never keeps a row and nothing refers to it, so
+   holding a worker blocks neither his card nor the job's own insert. */
+CREATE TABLE WORKER_JOB_LOCKS (
+  WORKER_ID       PKINT NOT NULL,
+  CONSTRAINT PK_WORKER_JOB_LOCKS PRIMARY KEY (WORKER_ID)
+);
+
 /* ----------------------------------------------------------- foreign keys */
 
 ALTER TABLE WORKERS ADD CONSTRAINT FK_WORKERS_GEND FOREIGN KEY (GEND_ID) REFERENCES CATALOG (ID);

@@ -7,6 +7,8 @@
 #include "shifthours.h"
 #include "tdm.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QTime>
 
@@ -266,14 +268,16 @@ private:
         m_summary.workers = static_cast<int>(m_workers.size());
     }
 
-    // A worker for a point on `date`: of the wanted gender, not yet booked
-    // that day, with the specialty when there is one.
-    int chooseWorker(qint64 specId, qint64 gender, QSet<int> &busy)
+    // A worker for a point: of the wanted gender, not yet booked that day,
+    // with the specialty when there is one, and at least five hours away
+    // from his other shifts (a night shift reaches into the next morning),
+    // so that the availability check finds every demo job free.
+    int chooseWorker(qint64 specId, qint64 gender, QSet<int> &busy, const QDateTime &start, const QDateTime &end)
     {
         QList<int> skilled, others;
         for (int i = 0; i < m_workers.size(); ++i) {
             const Worker &w = m_workers.at(i);
-            if (!w.active || busy.contains(i)) { continue; }
+            if (!w.active || busy.contains(i) || !restedFor(i, start, end)) { continue; }
             if ((gender == GenderMale && !w.male) || (gender == GenderFemale && w.male)) { continue; }
             (w.specs.contains(specId) ? skilled : others) << i;
         }
@@ -281,7 +285,17 @@ private:
         if (from.isEmpty()) { return -1; }
         const int i = m_rnd.pick(from);
         busy.insert(i);
+        m_shifts[i] << qMakePair(start, end);
         return i;
+    }
+
+    bool restedFor(int worker, const QDateTime &start, const QDateTime &end) const
+    {
+        constexpr int rest = 5 * 3600;
+        for (const auto &[s, e] : m_shifts.value(worker)) {
+            if (start < e.addSecs(rest) && s < end.addSecs(rest)) { return false; }
+        }
+        return true;
     }
 
     void addOrders()
@@ -300,6 +314,7 @@ private:
                           {QStringLiteral("ORDER_ID"), QStringLiteral("CLIENT_DEP_ID"), QStringLiteral("MANSNUM"), QStringLiteral("HOURS"),
                            QStringLiteral("DOGOVOR_PRICE"), QStringLiteral("SUMM"), QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
         Statement setTaxes(m_db, m_tr, QStringLiteral("execute procedure SET_TAXES_TO_ORDER(?, ?)"));
+        Statement raiseRate(m_db, m_tr, QStringLiteral("update CLIENT_TAXES set STAVKA = STAVKA + ? where ORDER_ID = ? and SPEC_ID = ?"));
         Statement lastMonth(m_db, m_tr, QStringLiteral("select LASTMONTHHOURS from GETWORKEDHOURS(?)"));
         Statement stavka(m_db, m_tr, QStringLiteral("select STAVKA from GET_DEFJOB_STAVKA(?, ?, ?, ?, ?)"));
         static const QStringList orderNotes = {QStringLiteral("Пропуск заказан на проходной"), QStringLiteral("Сбор у главного входа за 15 минут"),
@@ -321,6 +336,13 @@ private:
                 setTaxes.setParam(0, c.id);
                 setTaxes.setParam(1, orderId);
                 setTaxes.execute();
+                // Some orders are agreed at a rate of their own for one trade.
+                if (m_rnd.chance(30)) {
+                    raiseRate.setParam(0, money(Money::fromInt(m_rnd.between(1, 4) * 10)));
+                    raiseRate.setParam(1, orderId);
+                    raiseRate.setParam(2, m_specs.at(m_rnd.pick(c.specIndexes)).id);
+                    raiseRate.execute();
+                }
 
                 QList<int> pointSpecs = c.specIndexes;
                 const int pointCount = qMin<int>(m_rnd.between(1, 3), static_cast<int>(pointSpecs.size()));
@@ -338,11 +360,13 @@ private:
                     int staffed = day <= 3 ? planned - (m_rnd.chance(15) ? 1 : 0) : m_rnd.below(planned);
                     int booked = 0;
                     for (int j = 0; j < staffed; ++j) {
-                        const int wi = chooseWorker(spec.id, gender, busy);
-                        if (wi < 0) { break; }
-                        const Worker &w = m_workers.at(wi);
                         QTime end = shift.end;
                         if (day < 0 && m_rnd.chance(10)) { end = end.addSecs(-3600); }
+                        const QDateTime from(date, shift.start, Qt::UTC);
+                        const QDateTime to = QDateTime(date, end, Qt::UTC).addDays(end <= shift.start ? 1 : 0);
+                        const int wi = chooseWorker(spec.id, gender, busy, from, to);
+                        if (wi < 0) { break; }
+                        const Worker &w = m_workers.at(wi);
                         const Money hours = shiftHours(shift.start, end);
                         lastMonth.setParam(0, w.id);
                         lastMonth.openCursor();
@@ -389,6 +413,7 @@ private:
     QList<Specialty> m_specs;
     QList<Client> m_clients;
     QList<Worker> m_workers;
+    QHash<int, QList<QPair<QDateTime, QDateTime>>> m_shifts;   // booked shifts by worker
     DemoSummary m_summary;
 };
 

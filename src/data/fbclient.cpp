@@ -504,6 +504,14 @@ Statement::~Statement()
     }
 }
 
+QString Statement::plan(bool detailed) const
+{
+    return guarded(m_db, [&](ThrowStatusWrapper &st) {
+        const char *text = d->stmt->getPlan(&st, detailed);
+        return text ? QString::fromUtf8(text).trimmed() : QString();
+    });
+}
+
 int Statement::paramCount() const { return static_cast<int>(d->inCols.size()); }
 
 void Statement::setParam(int index, const QVariant &value)

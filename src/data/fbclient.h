@@ -159,6 +159,9 @@ public:
     // The most characters a text parameter takes (-1: not a text parameter).
     int paramTextLimit(int index) const;
     bool isSelect() const { return m_isSelect; }
+    // The access plan the server chose for the statement ("PLAN JOIN (J INDEX
+    // (...), ...)"); detailed: the explained form.
+    QString plan(bool detailed = false) const;
 
     void execute();        // runs a statement without a cursor (or reads the single row of one with returning values)
     void openCursor();

@@ -126,6 +126,11 @@ bool TDM::UpgradeDB(QString &message)
     } catch (const DbError &) {
         // Only the register's speed depends on it; another start tries again.
     }
+    try {
+        AddWorkerJobLocks();
+    } catch (const DbError &) {
+        // Saving a job says what is missing; another start tries again.
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "admintool.h"
 #include "firebirdenv.h"
 #include "passwordhash.h"
+#include "shifthours.h"
 #include "tdm.h"
 #include "testdb.h"
 
@@ -119,6 +120,50 @@ TEST_F(DemoDatabase, HoldsAConsistentAgency)
 
     for (const auto &row : rd.rows(QStringLiteral("select FIO, FIO_SHORT from WORKERS"))) {
         EXPECT_EQ(row[1].toString(), TDM::GetShortName(row[0].toString()));
+    }
+}
+
+TEST_F(DemoDatabase, ShowsTheOrdersTabWithEveryJobFreeByTheAvailabilityCheck)
+{
+    ASSERT_EQ(s_result.exitCode, 0) << qPrintable(s_result.err);
+    DbReader rd(s_path);
+    struct Some { const char *what; const char *sql; };
+    const Some some[] = {
+        {"open order around today", "select count(*) from ORDERS where coalesce(IS_CLOSED, 0) = 0 and ORD_DATETIME >= current_date"},
+        {"closed order with jobs",
+         "select count(*) from ORDERS o where o.IS_CLOSED = 1 and exists(select 1 from ORDER_POINTS p join WORKER_JOBS j on "
+         "j.ORDER_POINT_ID = p.ID where p.ODR_ID = o.ID)"},
+        {"night shift", "select count(*) from WORKER_JOBS where END_TIME <= START_TIME"},
+        {"day shift", "select count(*) from WORKER_JOBS where END_TIME > START_TIME"},
+        {"billing line without a department", "select count(*) from ORDER_POINTS_REPORTS where CLIENT_DEP_ID = 0"},
+        {"billing line of a department", "select count(*) from ORDER_POINTS_REPORTS where CLIENT_DEP_ID > 0"},
+        {"order rate of its own",
+         "select count(*) from CLIENT_TAXES t join ORDERS o on o.ID = t.ORDER_ID join CLIENT_TAXES d on d.CLIENT_ID = o.CLIENT_ID "
+         "and d.ORDER_ID is null and d.IS_COMMON = 1 and d.SPEC_ID = t.SPEC_ID and d.HAVE_LKM = t.HAVE_LKM and d.HOURS_OT = t.HOURS_OT "
+         "and d.HOURS_DO = t.HOURS_DO where t.STAVKA <> d.STAVKA"},
+        {"job with fine or uniform", "select count(*) from WORKER_JOBS where SHTRAF > 0 or UNIFORM > 0"},
+    };
+    for (const Some &c : some) { EXPECT_GT(rd.scalar(QString::fromLatin1(c.sql)).toInt(), 0) << c.what; }
+    // Hours by the hours rule, pay by the pay rule on the gross the rates give.
+    for (const auto &row : rd.rows(QStringLiteral("select START_TIME, END_TIME, HOURS from WORKER_JOBS"))) {
+        EXPECT_EQ(row[2].value<Money>(), shiftHours(row[0].toTime(), row[1].toTime()));
+    }
+    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKER_JOBS where TARIF <> (select STAVKA from GET_DEFJOB_STAVKA(ORDER_POINT_ID, "
+                                       "SPEC_ID, HOURS, WORKER_ID, (select LASTMONTHHOURS from GETWORKEDHOURS(WORKER_ID)))) - SHTRAF - UNIFORM"))
+                  .toInt(),
+              0);
+
+    // No demo job would be refused or questioned by the check.
+    TDM dm;
+    ConnectionSettings settings;
+    settings.database = s_path;
+    dm.connectTo(settings);
+    const auto jobs = rd.rows(QStringLiteral("select j.ID, j.WORKER_ID, j.START_TIME, j.END_TIME, o.ORD_DATETIME from WORKER_JOBS j "
+                                             "join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join ORDERS o on o.ID = p.ODR_ID"));
+    ASSERT_FALSE(jobs.isEmpty());
+    for (const auto &j : jobs) {
+        const WorkerFreeResult r = dm.CheckWorkerFree(j[0].toLongLong(), j[1].toLongLong(), j[2].toTime(), j[3].toTime(), j[4].toDate());
+        EXPECT_TRUE(r.isFree()) << "job " << j[0].toLongLong() << ": " << qPrintable(TDM::workerFreeMessage(r));
     }
 }
 

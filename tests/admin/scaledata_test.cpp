@@ -3,6 +3,7 @@
 // data; with fresh statistics none of the screens' statements (nor the
 // procedures they call) reads WORKER_JOBS, ORDERS, ORDER_POINTS or WORKERS
 // in full; and the generated data follows the screens' rules.
+#include "shifthours.h"
 #include "bulkdata.h"
 #include "demodata.h"
 #include "indexstats.h"
