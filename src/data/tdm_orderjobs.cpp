@@ -57,13 +57,22 @@ struct JobsPostErrorGuard
 void TdmOrders::createJobsDataset()
 {
     TDM &m = dm();
-    Dataset *d = Men_Jobs_Q = new Dataset(m.DB, m.Men_Jobs_Tr, QStringLiteral("Men_Jobs_Q"), &m);
-    d->setSelectSql(OrderSql::jobsSelect());
-    d->setRefreshSql(OrderSql::jobsRefresh());
-    d->setInsertSql(OrderSql::insert(QStringLiteral("WORKER_JOBS"), OrderSql::JobsInsertColumns));
-    d->setModifySql(OrderSql::modify(QStringLiteral("WORKER_JOBS"), OrderSql::JobsModifyColumns));
-    d->setDeleteSql(OrderSql::remove(QStringLiteral("WORKER_JOBS")));
-    d->setGenerator(QStringLiteral("GEN_WORKER_JOBS_ID"), Dataset::KeyPolicy::OnNewRow);
+    Dataset *d = Men_Jobs_Q =
+        makeDataset(m.DB,
+                    {
+                        .name = QStringLiteral("Men_Jobs_Q"),
+                        .transaction = m.Men_Jobs_Tr,
+                        .select = OrderSql::jobsSelect(),
+                        .table = QStringLiteral("WORKER_JOBS"),
+                        .written = {QStringLiteral("COMMS"), QStringLiteral("END_TIME"), QStringLiteral("HOURS"),
+                                    QStringLiteral("ORDER_POINT_ID"), QStringLiteral("PAYED"), QStringLiteral("SHTRAF"),
+                                    QStringLiteral("SPEC_ID"), QStringLiteral("START_TIME"), QStringLiteral("TARIF"),
+                                    QStringLiteral("UNIFORM"), QStringLiteral("UPDATEUSER_ID"), QStringLiteral("WORKER_ID")},
+                        .generator = QStringLiteral("GEN_WORKER_JOBS_ID"),
+                        .keyPolicy = Dataset::KeyPolicy::OnNewRow,
+                        .refreshSql = OrderSql::jobsRefresh(),
+                    },
+                    &m);
     d->afterInsert = [this](Dataset &ds) { Men_Jobs_QAfterInsert(ds); };
     d->beforePost = [this](Dataset &ds) { Men_Jobs_QBeforePost(ds); };
     d->afterPost = [this](Dataset &ds) { Men_Jobs_QAfterPost(ds); };

@@ -81,18 +81,31 @@ qint64 TdmOrders::Men_CurrentReportId() const { return currentId(Men_OrdReports_
 void TdmOrders::createOrdersDataset()
 {
     TDM &m = dm();
-    Dataset *d = Men_Ord_Q = new Dataset(m.DB, m.MenOdrTr, QStringLiteral("Men_Ord_Q"), &m);
-    d->setSelectSql(OrderSql::ordersSelect());
-    d->setRefreshSql(OrderSql::ordersRefresh());
-    d->setInsertSql(OrderSql::insert(QStringLiteral("ORDERS"), OrderSql::OrdersInsertColumns));
-    d->setModifySql(OrderSql::modify(QStringLiteral("ORDERS"), OrderSql::OrdersModifyColumns));
-    d->setDeleteSql(OrderSql::remove(QStringLiteral("ORDERS")));
-    d->setGenerator(QStringLiteral("GEN_ORDERS_ID"), Dataset::KeyPolicy::OnNewRow);
+    // The server stamps the creation and change times; closing writes only IS_CLOSED.
+    Men_Ord_Q = makeDataset(m.DB,
+                            {
+                                .name = QStringLiteral("Men_Ord_Q"),
+                                .transaction = m.MenOdrTr,
+                                .select = OrderSql::ordersSelect(),
+                                .table = QStringLiteral("ORDERS"),
+                                .columns = QLatin1String(OrderSql::OrderColumns),
+                                .written = {QStringLiteral("ORD_DATETIME"), QStringLiteral("ORDADRESTEXT"),
+                                            QStringLiteral("ORDER_COMMS"), QStringLiteral("UPDATEUSER_ID")},
+                                .insertOnly = {QStringLiteral("CLIENT_ID"), QStringLiteral("CREATORUSER_ID")},
+                                .modifyOnly = {QStringLiteral("IS_CLOSED")},
+                                .generator = QStringLiteral("GEN_ORDERS_ID"),
+                                .keyPolicy = Dataset::KeyPolicy::OnNewRow,
+                            },
+                            &m);
 
     // The worker panel of the current job, read only.
-    MenWorker_Q = new Dataset(m.DB, m.MenWorker_Tr, QStringLiteral("MenWorker_Q"), &m);
-    MenWorker_Q->setSelectSql(TDM::workerCardColumnsSql() + QStringLiteral("from workers w where w.id = :Worker_ID"));
-    MenWorker_Q->setReadOnly(true);
+    MenWorker_Q = makeDataset(m.DB,
+                              {
+                                  .name = QStringLiteral("MenWorker_Q"),
+                                  .transaction = m.MenWorker_Tr,
+                                  .select = TDM::workerCardColumnsSql() + QStringLiteral("from workers w where w.id = :Worker_ID"),
+                              },
+                              &m);
 }
 
 QDate TdmOrders::OrderDateMin() { return QDate(2014, 1, 1); }
@@ -245,13 +258,22 @@ OrderStateChange TdmOrders::Men_CloseOrReopenOrder()
 void TdmOrders::createPointsDataset()
 {
     TDM &m = dm();
-    Dataset *d = Men_OrdPoints_Q = new Dataset(m.DB, m.Men_OrdPoints_Tr, QStringLiteral("Men_OrdPoints_Q"), &m);
-    d->setSelectSql(OrderSql::pointsSelect());
-    d->setRefreshSql(OrderSql::pointsRefresh());
-    d->setInsertSql(OrderSql::insert(QStringLiteral("ORDER_POINTS"), OrderSql::PointsInsertColumns));
-    d->setModifySql(OrderSql::modify(QStringLiteral("ORDER_POINTS"), OrderSql::PointsModifyColumns));
-    d->setDeleteSql(OrderSql::remove(QStringLiteral("ORDER_POINTS")));
-    d->setGenerator(QStringLiteral("GEN_ORDER_POINTS_ID"), Dataset::KeyPolicy::OnNewRow);
+    Dataset *d = Men_OrdPoints_Q =
+        makeDataset(m.DB,
+                    {
+                        .name = QStringLiteral("Men_OrdPoints_Q"),
+                        .transaction = m.Men_OrdPoints_Tr,
+                        .select = OrderSql::pointsSelect(),
+                        .table = QStringLiteral("ORDER_POINTS"),
+                        .columns = QLatin1String(OrderSql::PointColumns),
+                        .written = {QStringLiteral("COMMS"), QStringLiteral("ENDTIME"), QStringLiteral("GEND_ID"),
+                                    QStringLiteral("PLANWORKERSNUM"), QStringLiteral("SPEC_ID"), QStringLiteral("STARTTIME"),
+                                    QStringLiteral("UPDATEUSER_ID")},
+                        .insertOnly = {QStringLiteral("ODR_ID")},
+                        .generator = QStringLiteral("GEN_ORDER_POINTS_ID"),
+                        .keyPolicy = Dataset::KeyPolicy::OnNewRow,
+                    },
+                    &m);
     d->afterInsert = [this](Dataset &ds) {
         ds.setValue(QStringLiteral("STARTTIME"), QTime(9, 0));
         ds.setValue(QStringLiteral("ENDTIME"), QTime(14, 0));
@@ -299,9 +321,13 @@ void TdmOrders::Men_DeletePoint()
 void TdmOrders::createCountsDatasets()
 {
     TDM &m = dm();
-    Men_Counts_Q = new Dataset(m.DB, m.Counts_Tr, QStringLiteral("Men_Counts_Q"), &m);
-    Men_Counts_Q->setSelectSql(OrderSql::countsSelect());
-    Men_Counts_Q->setReadOnly(true);
+    Men_Counts_Q = makeDataset(m.DB,
+                               {
+                                   .name = QStringLiteral("Men_Counts_Q"),
+                                   .transaction = m.Counts_Tr,
+                                   .select = OrderSql::countsSelect(),
+                               },
+                               &m);
 }
 
 void TdmOrders::Men_Counts_Update()
@@ -329,13 +355,22 @@ std::optional<Money> TdmOrders::Men_OrdReportsMansHours() const
 void TdmOrders::createReportsDataset()
 {
     TDM &m = dm();
-    Dataset *d = Men_OrdReports_Q = new Dataset(m.DB, m.Men_OrdReports_Tr, QStringLiteral("Men_OrdReports_Q"), &m);
-    d->setSelectSql(OrderSql::reportsSelect());
-    d->setRefreshSql(OrderSql::reportsRefresh());
-    d->setInsertSql(OrderSql::insert(QStringLiteral("ORDER_POINTS_REPORTS"), OrderSql::ReportsInsertColumns));
-    d->setModifySql(OrderSql::modify(QStringLiteral("ORDER_POINTS_REPORTS"), OrderSql::ReportsModifyColumns));
-    d->setDeleteSql(OrderSql::remove(QStringLiteral("ORDER_POINTS_REPORTS")));
-    d->setGenerator(QStringLiteral("GEN_ORDER_POINTS_REPORTS_ID"), Dataset::KeyPolicy::OnNewRow);
+    Dataset *d = Men_OrdReports_Q =
+        makeDataset(m.DB,
+                    {
+                        .name = QStringLiteral("Men_OrdReports_Q"),
+                        .transaction = m.Men_OrdReports_Tr,
+                        .select = OrderSql::reportsSelect(),
+                        .table = QStringLiteral("ORDER_POINTS_REPORTS"),
+                        .columns = QLatin1String(OrderSql::ReportColumns),
+                        .written = {QStringLiteral("CLIENT_DEP_ID"), QStringLiteral("COMMS"), QStringLiteral("DOGOVOR_PRICE"),
+                                    QStringLiteral("HOURS"), QStringLiteral("MANSNUM"), QStringLiteral("SUMM"),
+                                    QStringLiteral("UPDATEUSER_ID")},
+                        .insertOnly = {QStringLiteral("ORDER_ID")},
+                        .generator = QStringLiteral("GEN_ORDER_POINTS_REPORTS_ID"),
+                        .keyPolicy = Dataset::KeyPolicy::OnNewRow,
+                    },
+                    &m);
     d->afterInsert = [](Dataset &ds) {
         ds.setValue(QStringLiteral("MANSNUM"), qint64(1));
         ds.setValue(QStringLiteral("HOURS"), QVariant::fromValue(Money::fromInt(4)));

@@ -1,38 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-// Statements of the orders datasets.
+// Selects of the orders datasets; their write statements are built from the
+// datasets' definitions (tdm_orders.cpp, tdm_orderjobs.cpp).
 namespace OrderSql {
 
-// Write statements in the data module's layout: "insert into T (cols) values
-// (:cols)", "update T set col = :col ... where ID = :OLD_ID", "delete ... where ID = :OLD_ID".
-QString insert(const QString &table, const char *columns);
-QString modify(const QString &table, const char *columns);
-QString remove(const QString &table);
-
-// Column lists of the write statements, in the order the statements name them.
-inline constexpr const char *OrdersInsertColumns = "CLIENT_ID, CREATORUSER_ID, ID, ORD_DATETIME, ORDADRESTEXT, ORDER_COMMS, UPDATEUSER_ID";
-inline constexpr const char *OrdersModifyColumns = "ORD_DATETIME, ORDADRESTEXT, ORDER_COMMS, IS_CLOSED, UPDATEUSER_ID";
-inline constexpr const char *PointsInsertColumns = "COMMS, ENDTIME, GEND_ID, ODR_ID, ID, PLANWORKERSNUM, SPEC_ID, STARTTIME, UPDATEUSER_ID";
-inline constexpr const char *PointsModifyColumns = "COMMS, ENDTIME, GEND_ID, PLANWORKERSNUM, SPEC_ID, STARTTIME, UPDATEUSER_ID";
-inline constexpr const char *JobsInsertColumns =
-    "COMMS, END_TIME, HOURS, ORDER_POINT_ID, PAYED, SHTRAF, SPEC_ID, START_TIME, TARIF, UNIFORM, UPDATEUSER_ID, WORKER_ID, ID";
-inline constexpr const char *JobsModifyColumns =
-    "COMMS, END_TIME, HOURS, ORDER_POINT_ID, PAYED, SHTRAF, SPEC_ID, START_TIME, TARIF, UNIFORM, UPDATEUSER_ID, WORKER_ID";
-inline constexpr const char *ReportsInsertColumns =
-    "CLIENT_DEP_ID, COMMS, DOGOVOR_PRICE, HOURS, MANSNUM, ORDER_ID, SUMM, UPDATEUSER_ID, ID";
-inline constexpr const char *ReportsModifyColumns = "CLIENT_DEP_ID, COMMS, DOGOVOR_PRICE, HOURS, MANSNUM, SUMM, UPDATEUSER_ID";
+// The columns each select reads, which a saved row is read back with too.
+extern const char *const OrderColumns;
+extern const char *const PointColumns;
+extern const char *const ReportColumns;
 
 QString ordersSelect();
-QString ordersRefresh();
 QString pointsSelect();
-QString pointsRefresh();
+// The jobs of the current order: the order's points joined with their jobs
+// (see ScaleSql::OrderJobs for why not the designed "in (select ...)").
 QString jobsSelect();
 QString jobsRefresh();
 QString reportsSelect();
-QString reportsRefresh();
 QString countsSelect();
 
 } // namespace OrderSql

@@ -3,9 +3,9 @@
 #include "ordersfixture.h"
 
 #include "sqlparams.h"
+#include "statementplan.h"
 #include "tdm_orderstatements.h"
 
-#include <QRegularExpression>
 #include <iostream>
 
 namespace {
@@ -98,27 +98,15 @@ protected:
         return plan;
     }
 
-    // Tables read in their natural order; selectable procedures always show
-    // as NATURAL and are left out.
-    static QStringList naturalTables(const QString &plan)
+    // Tables read in full (selectable procedures, which always read
+    // "naturally", are not tables and are left out).
+    static QStringList naturalTables(const QString &sql)
     {
-        static QStringList procedures;
-        if (procedures.isEmpty()) {
-            Connection c;
-            c.open(s_db->settings());
-            Transaction tr(&c, QStringLiteral("PlanTr"), Isolation::Snapshot);
-            Statement st(&c, &tr, QStringLiteral("select trim(RDB$PROCEDURE_NAME) from RDB$PROCEDURES"));
-            st.openCursor();
-            while (st.fetch()) { procedures << st.value(0).toString(); }
-            st.closeCursor();
-            tr.rollback();
-        }
-        QStringList out;
-        const QRegularExpression natural(QStringLiteral("(\\w+) NATURAL"));
-        for (auto it = natural.globalMatch(plan); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            if (!procedures.contains(name)) { out << name; }
-        }
+        Connection c;
+        c.open(s_db->settings());
+        Transaction tr(&c, QStringLiteral("PlanTr"), Isolation::Snapshot);
+        const QStringList out = StatementPlan::fullScans(StatementPlan::of(&c, &tr, sql));
+        tr.rollback();
         return out;
     }
 
@@ -144,7 +132,7 @@ TEST_F(Plans, EveryStatementOfTheAvailabilityCheckRunsOnIndexes)
         const QString plan = planOf(c.sql);
         std::cout << "[plan] " << c.name << ": " << plan.simplified().toStdString() << std::endl;
         EXPECT_TRUE(plan.contains(QLatin1String("INDEX"))) << c.name;
-        EXPECT_EQ(naturalTables(plan), QStringList()) << c.name << ": " << plan.toStdString();
+        EXPECT_EQ(naturalTables(c.sql), QStringList()) << c.name << ": " << plan.toStdString();
     }
     // Holding the worker stores a key: no read at all.
     EXPECT_EQ(planOf(WorkerFreeSql::lockWorker()), QString());
@@ -154,7 +142,8 @@ TEST_F(Plans, SavingAJobAndReadingTheOrderRunOnIndexes)
 {
     const PlanCase cases[] = {
         {"job refresh", OrderSql::jobsRefresh()},
-        {"job modify", OrderSql::modify(QStringLiteral("WORKER_JOBS"), OrderSql::JobsModifyColumns)},
+        {"job modify", s_db->dm().Men_Jobs_Q->modifySql()},
+        {"jobs of an order", OrderSql::jobsSelect()},
         {"counts", OrderSql::countsSelect()},
         {"points", OrderSql::pointsSelect()},
         {"billing lines", OrderSql::reportsSelect()},
@@ -164,7 +153,7 @@ TEST_F(Plans, SavingAJobAndReadingTheOrderRunOnIndexes)
     for (const PlanCase &c : cases) {
         const QString plan = planOf(c.sql);
         std::cout << "[plan] " << c.name << ": " << plan.simplified().toStdString() << std::endl;
-        EXPECT_EQ(naturalTables(plan), QStringList()) << c.name << ": " << plan.toStdString();
+        EXPECT_EQ(naturalTables(c.sql), QStringList()) << c.name << ": " << plan.toStdString();
     }
 }
 
