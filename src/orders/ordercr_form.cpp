@@ -37,6 +37,9 @@ TOrderCr_Frm::TOrderCr_Frm(QWidget *parent) : QDialog(parent)
     setModal(true);
     auto *root = new QVBoxLayout(this);
     auto *form = new QGridLayout;
+    root->setContentsMargins(8, 6, 8, 6);
+    root->setSpacing(4);
+    form->setVerticalSpacing(3);
     root->addLayout(form);
 
     auto *clientCap = new QLabel(QStringLiteral("Клиент:"), this);
@@ -74,6 +77,7 @@ TOrderCr_Frm::TOrderCr_Frm(QWidget *parent) : QDialog(parent)
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, tip.color(QPalette::ToolTipText));
     OrderComm_memo->setPalette(tip);
+    OrderComm_memo->setFixedHeight(48);
     commCap->setBuddy(OrderComm_memo);
     form->addWidget(commCap, 3, 0, 1, 2);
     form->addWidget(OrderComm_memo, 4, 0, 1, 2);
