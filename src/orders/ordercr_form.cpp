@@ -1,6 +1,8 @@
 #include "ordercr_form.h"
 
+#include "messages.h"
 #include "tdm.h"
+#include "win1251.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -150,3 +152,17 @@ QDate TOrderCr_Frm::orderDate() const { return Order_Date->date(); }
 QString TOrderCr_Frm::address() const { return OrderAdres_edt->text(); }
 
 QString TOrderCr_Frm::note() const { return OrderComm_memo->toPlainText(); }
+
+void TOrderCr_Frm::done(int r)
+{
+    if (r == QDialog::Accepted) {
+        const QString bad = Win1251::firstUnencodable(OrderAdres_edt->text());
+        if (!bad.isEmpty()) {
+            Msg::warning(QStringLiteral("Ошибка сохранения"),
+                         QStringLiteral("Адрес заказа содержит знак «%1», который нельзя сохранить в базе данных.").arg(bad));
+            OrderAdres_edt->setFocus();
+            return;
+        }
+    }
+    QDialog::done(r);
+}

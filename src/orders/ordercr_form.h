@@ -45,6 +45,11 @@ public:
     QPushButton *Ok_btn = nullptr, *Cancel_btn = nullptr;
     QLabel *Creator_lbl = nullptr, *CreateTime_lbl = nullptr, *UpdateUser_Lbl = nullptr, *UpdateTime_lbl = nullptr;
 
+public slots:
+    // OK keeps the dialog open, with what was typed, while the address holds
+    // a character the database cannot store.
+    void done(int r) override;
+
 private:
     Mode m_mode = Mode::Create;
 };

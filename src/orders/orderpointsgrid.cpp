@@ -62,6 +62,7 @@ OrderPointsGrid::OrderPointsGrid(QWidget *parent) : DataGrid(DM->Men_OrdPoints_Q
     setColumnsMovable(false);
     setFilterRowVisible(false);
     setRowsGrowWithText(true);
+    view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSaveOnExit(SaveOnExit::EditOrInsert);
     setEmptyText(QStringLiteral("<Список пуст. Двойной щелчок для создания>"));
     m_specColumn = model()->columnOfField(QStringLiteral("SPEC_ID"));

@@ -50,6 +50,8 @@ QLabel *countLabel(QWidget *parent, const char *name, const QString &color)
     l->setObjectName(QString::fromLatin1(name));
     l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(color));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for a sum, so that the captions do not move as the figures change.
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")));
     return l;
 }
 

@@ -86,6 +86,12 @@ TEST_F(OrdersTab, ANewOrderStartsTomorrowAtTheClientsAddressAndGetsTheClientsRat
         EXPECT_EQ(dlg.OrderComm_memo->toPlainText(), QStringLiteral("Пропуск"));
         EXPECT_TRUE(dlg.Creator_lbl->text().isEmpty());
         EXPECT_TRUE(dlg.UpdateTime_lbl->text().isEmpty());
+        // A character the database cannot hold keeps the dialog open with the text.
+        dlg.OrderAdres_edt->setText(QStringLiteral("ул. Новая, 5 ✓"));
+        UiFlow::click(dlg.Ok_btn);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(Boxes::shown(QStringLiteral("✓"))) << Boxes::all().toStdString();
+        EXPECT_EQ(dlg.OrderAdres_edt->text(), QStringLiteral("ул. Новая, 5 ✓"));
         dlg.OrderAdres_edt->setText(QStringLiteral("ул. Новая, 5"));
         EXPECT_TRUE(Shots::take(&dlg, QStringLiteral("shot_order_dialog")));
         UiFlow::click(dlg.Ok_btn);
@@ -226,6 +232,7 @@ TEST_F(OrdersTab, AManagerClosesAnOrderAndOnlyADirectorReopensIt)
     EXPECT_EQ(dm().Men_CurrentOrderId(), order) << "the list comes back to the order";
     EXPECT_EQ(page.Men_CloseOrd_Btn->text(), QStringLiteral("Открыть заказ"));
     EXPECT_TRUE(page.closeButtonReopens());
+    EXPECT_TRUE(Shots::take(&page, QStringLiteral("shot_orders_tab_closed")));
     EXPECT_FALSE(page.Men_ordUpd_btn->isEnabled());
     EXPECT_FALSE(page.Men_OrdDel_btn->isEnabled());
     // The points are locked: no editing, no appending, the closed style.
@@ -259,6 +266,7 @@ TEST_F(OrdersTab, AManagerClosesAnOrderAndOnlyADirectorReopensIt)
     EXPECT_EQ(page.Men_CloseOrd_Btn->text(), QStringLiteral("Закрыть заказ"));
     EXPECT_TRUE(page.Men_ordUpd_btn->isEnabled());
     EXPECT_TRUE(points->model()->isEditable());
+    EXPECT_TRUE(page.RepHours_lbl->text().isEmpty()) << "no billing lines: empty, not 0";
 
     // Choosing no client empties everything and hides the button.
     page.Men_Client_CB->setCurrentIndex(-1);
@@ -331,11 +339,15 @@ TEST_F(OrdersTab, AStoredPointWithJobsCannotBeDeleted)
     const qint64 busy = agency.point(order, loader, QTime(9, 0), QTime(14, 0), {.planned = 2});
     const qint64 free = agency.point(order, loader, QTime(10, 0), QTime(12, 0));
     agency.job(busy, agency.worker(QStringLiteral("Иванов Иван Иванович")), {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5, .tarif = 1000});
+    agency.billing(order, {.persons = 2, .hours = 4, .price = 300, .sum = 2400});
     OrdersPage page;
+    page.resize(1400, 900);
     ASSERT_TRUE(UiFlow::activate(&page));
     choose(page, client, order);
+    page.OrdersTabShow();
     OrderPointsGrid *points = page.Men_Ponts_View;
     Dataset *ds = dm().Men_OrdPoints_Q;
+    EXPECT_TRUE(Shots::take(&page, QStringLiteral("shot_orders_tab_open")));
 
     // The counts of the order: three wanted, one staffed with 5 hours and 1000.
     EXPECT_EQ(page.Needed_lbl->text(), QStringLiteral("3"));
@@ -343,7 +355,9 @@ TEST_F(OrdersTab, AStoredPointWithJobsCannotBeDeleted)
     EXPECT_EQ(page.JobsMans_lbl->text(), QStringLiteral("1"));
     EXPECT_EQ(page.JobsSumm_lbl->text(), Money::fromInt(1000).toDisplay(2));
     EXPECT_EQ(page.JobsHours_lbl->text(), Money::fromInt(5).toDisplay(2));
-    EXPECT_TRUE(page.RepHours_lbl->text().isEmpty()) << "no billing lines: empty, not 0";
+    EXPECT_EQ(page.RepMans_lbl->text(), QStringLiteral("2"));
+    EXPECT_EQ(page.RepSumm_lbl->text(), Money::fromInt(2400).toDisplay(2));
+    EXPECT_EQ(page.RepHours_lbl->text(), Money::fromInt(8).toDisplay(2));
 
     ASSERT_TRUE(ds->locate(QStringLiteral("ID"), busy));
     UiFlow::clickRow(points, ds->currentRow());
