@@ -3,14 +3,20 @@
 #include <QWidget>
 #include <functional>
 
+class Changer;
+class DataGrid;
+class OrderPointsGrid;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
-// The tab "  Менеджмент": orders of the chosen client. For now it holds the
-// client choice: the combo of clients, the client dialog's two buttons and
-// the client's note.
+// The tab "  Менеджмент": the client choice, the orders of the chosen client,
+// and the details of the current order (points, jobs, billing lines, counts).
 class OrdersPage : public QWidget
 {
     Q_OBJECT
@@ -20,14 +26,26 @@ public:
 
     // Handlers
     void Men_Client_CBEnter();    // refills the combo, keeping the chosen client
-    void Men_Client_CBChange();   // moves the client list to the chosen client
+    void Men_Client_CBChange();   // opens the chosen client's orders
     void RzBitBtn7Click();        // "Создать нового клиента"
     void RzBitBtn8Click();        // "Информация о выбранном клиенте"
     // After the client dialog returned OK: refill, select the client by its ID
     // and run the client change.
     void selectClientAfterDialog(qint64 clientId);
 
-    // Called after the client choice changed (0: none); the order list hangs here.
+    void MenOrderChangerChange();     // the current order changed: reload
+    void Men_OrdCr_btnClick();        // "Создать новый заказ"
+    void Men_ordUpd_btnClick();       // "Редактировать заказ"
+    void Men_Ords_ViewCellDblClick(); // a double click on an order row
+    void Men_OrdDel_btnClick();       // "Удалить заказ"
+    void Men_CloseOrd_BtnClick();     // close or reopen the current order
+    void Men_Tarifs_btnClick();       // "Ставки по заказу"
+
+    // The state of the current order on the detail grids: a closed order's
+    // grids take no new rows and no edits and show the closed style.
+    void applyOrderStateToDetails(bool closed);
+
+    // Called after the client choice changed (0: none).
     std::function<void(qint64 clientId)> onClientChosen;
 
     QComboBox *Men_Client_CB = nullptr;
@@ -35,14 +53,58 @@ public:
     QLineEdit *MenOrdAdres_edt = nullptr;
     QPlainTextEdit *Men_ClientComms_Memo = nullptr;
 
+    DataGrid *Men_Ords_View = nullptr;
+    QToolButton *Men_OrdCr_btn = nullptr, *Men_ordUpd_btn = nullptr, *Men_OrdDel_btn = nullptr;
+    Changer *MenOrderChanger = nullptr;
+    OrderPointsGrid *Men_Ponts_View = nullptr;
+    QPushButton *Men_Tarifs_btn = nullptr;
+    QPushButton *Men_CloseOrd_Btn = nullptr;
+
+    // The counts of the current order: the value labels beside their captions.
+    QLabel *Needed_lbl = nullptr;       // "Требуется на заказ:  "
+    QLabel *Planned_lbl = nullptr;      // "Набрано на заказ:  "
+    QLabel *RepMans_lbl = nullptr;      // "Всего человек:"
+    QLabel *RepHours_lbl = nullptr;     // "Часов:  " of the billing lines
+    QLabel *RepSumm_lbl = nullptr;      // "Общая сумма:" of the billing lines
+    QLabel *JobsMans_lbl = nullptr;     // "Набрано человек на заказ:  "
+    QLabel *JobsHours_lbl = nullptr;    // "Часов:  " of the jobs
+    QLabel *JobsSumm_lbl = nullptr;     // "Общая сумма:" ... "руб." of the jobs
+
+    // Places of the jobs grid, the billing lines and the worker panel of the
+    // current job; each holds an empty vertical layout for its widget.
+    QGroupBox *JobsBox = nullptr;
+    QGroupBox *ReportsBox = nullptr;
+    QGroupBox *WorkerPanelBox = nullptr;
+    QVBoxLayout *JobsLayout = nullptr, *ReportsLayout = nullptr, *WorkerPanelLayout = nullptr;
+
+    // The close/open button offers to reopen (the current order is closed).
+    bool closeButtonReopens() const { return m_offersReopen; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildOrdersBox(QGroupBox *box);
+    QGroupBox *buildClientBox();
+    QWidget *buildNeededBar();
+    QWidget *buildBillingBar();
+    QWidget *buildJobsTotals();
     void openClientDialog(bool addAtStart);
     void selectComboById(qint64 clientId);
     // Moves the client list to the client and shows its note; false when the
     // client is not listed (removed).
     bool showChosenClient(qint64 clientId);
     void refillClients(qint64 selectId);
+    // Opens the points, lines and jobs of the current order and shows its state.
+    void reloadCurrentOrder();
+    void applyOrderState(bool closed);
+    void showCounts();
+    // Runs an action on the order list without reloading on each move, then
+    // reloads once for the order it ends on.
+    void withOrderListHeld(const std::function<void()> &action);
+    // The chosen client, with the client list moved to it (0: none, after the message).
+    qint64 clientForOrderDialog();
+
+    bool m_offersReopen = false;
+    int m_holdReload = 0;
 };

@@ -19,6 +19,12 @@ public:
     int columnOfField(const QString &field) const;
     void setEditable(bool on) { m_editable = on; }
     bool isEditable() const { return m_editable; }
+    // A column that becomes read-only or editable while the grid is shown
+    // (say, by the user's rights on the current row).
+    void setColumnReadOnly(int column, bool on)
+    {
+        if (column >= 0 && column < m_columns.size()) { m_columns[column].readOnly = on; }
+    }
     // Per-row style for every cell of the row (applied under the cell's own style).
     std::function<QString(int row)> rowStyle;
 
