@@ -15,6 +15,7 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -135,7 +136,19 @@ OrderJobsGrid::OrderJobsGrid(QWidget *parent) : QWidget(parent)
     Men_Jobs_View->setAccessibleName(QStringLiteral("Список сотрудников, назначенных для выполнения пункта заказа"));
     Men_Jobs_View->setEmptyText(QStringLiteral("<Список пуст. Двойной щелчок для создания>"));
     Men_Jobs_View->setFilterRowVisible(false);
-    Men_Jobs_View->setSortingAllowed(false);
+    // Sorting by any column but the times and the rate.
+    Men_Jobs_View->setSortingAllowed(true);
+    QHeaderView *header = Men_Jobs_View->view()->horizontalHeader();
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this, header](int column, Qt::SortOrder order) {
+        const QString field = column >= 0 && column < Men_Jobs_View->model()->columns().size()
+                                  ? Men_Jobs_View->model()->columns().at(column).field : QString();
+        if (field == QLatin1String("START_TIME") || field == QLatin1String("END_TIME") || field == StavkaField) {
+            header->setSortIndicator(m_sortColumn, m_sortOrder);
+            return;
+        }
+        m_sortColumn = column;
+        m_sortOrder = order;
+    });
     Men_Jobs_View->setRowsGrowWithText(true);
     Men_Jobs_View->setSaveOnExit(DataGrid::SaveOnExit::EditOrInsert);
     Men_Jobs_View->view()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -290,7 +303,10 @@ void OrderJobsGrid::Men_Jobs_ViewKeyDown(int key, Qt::KeyboardModifiers modifier
 
 void OrderJobsGrid::hookEditor(QWidget *editor)
 {
-    const QString field = fieldAt(Men_Jobs_View->view()->currentIndex());
+    const QModelIndex current = Men_Jobs_View->view()->currentIndex();
+    const QString field = fieldAt(current);
+    // The cell's editor is named by its column.
+    editor->setAccessibleName(Men_Jobs_View->proxy()->headerData(current.column(), Qt::Horizontal).toString());
     auto commit = [this, editor] {
         runGuarded([&] { emit Men_Jobs_View->view()->itemDelegate()->commitData(editor); });
     };

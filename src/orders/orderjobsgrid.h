@@ -56,4 +56,6 @@ private:
     bool m_closed = false;
     qint64 m_workerId = -1;
     QModelIndex m_dblIndex;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -11,6 +11,7 @@
 #include <QChildEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -97,6 +98,14 @@ OrderReportsGrid::OrderReportsGrid(QWidget *parent) : QWidget(parent)
     connect(Men_Details_view, &DataGrid::doubleClicked, this, &OrderReportsGrid::Men_Details_viewDblClick);
     connect(Men_Details_view, &DataGrid::shiftDeletePressed, this, [this] { Men_Details_viewKeyDown(Qt::Key_Delete, Qt::ShiftModifier); });
     connect(Men_Details_view, &DataGrid::focusEntered, this, &OrderReportsGrid::cxGrid5Enter);
+    // The contract price is at least 1.
+    connect(ds, &Dataset::fieldChanged, this, [ds](const QString &field) {
+        if (field != QLatin1String("DOGOVOR_PRICE") || !ds->isEditing()) { return; }
+        const QVariant v = ds->value(field);
+        if (!v.isNull() && v.typeId() == qMetaTypeId<Money>() && v.value<Money>() < Money::fromInt(1)) {
+            ds->setValue(field, QVariant::fromValue(Money::fromInt(1)));
+        }
+    });
     // The lines are reopened after every save and deletion.
     connect(ds, &Dataset::opened, this, &OrderReportsGrid::changed);
     Men_Details_view->view()->viewport()->installEventFilter(this);
@@ -135,6 +144,9 @@ void OrderReportsGrid::cxGrid5Enter() { DM->Men_ReloadDepsCat(); }
 
 void OrderReportsGrid::hookEditor(QWidget *editor)
 {
+    // The cell's editor is named by its column.
+    const QModelIndex current = Men_Details_view->view()->currentIndex();
+    editor->setAccessibleName(Men_Details_view->proxy()->headerData(current.column(), Qt::Horizontal).toString());
     auto commit = [this, editor] {
         runGuarded([&] { emit Men_Details_view->view()->itemDelegate()->commitData(editor); });
     };

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +103,7 @@ TEST_F(JobsGrid, AJobIsStartedGivenAWorkerEditedAndSavedByLeavingTheRow)
     auto *hours = UiFlow::openEditor<QDoubleSpinBox>(g, "HOURS");
     ASSERT_NE(hours, nullptr);
     EXPECT_EQ(hours->singleStep(), 0.5);
+    EXPECT_EQ(hours->accessibleName(), QStringLiteral("Часы"));
     hours->setValue(7.5);
     EXPECT_EQ(cell(g, "START_TIME"), QStringLiteral("09:00"));
     EXPECT_EQ(cell(g, "TARIF"), QStringLiteral("2 250,00"));
@@ -144,6 +146,14 @@ TEST_F(JobsGrid, AJobIsStartedGivenAWorkerEditedAndSavedByLeavingTheRow)
     EXPECT_EQ(jobs()->state(), Dataset::Insert);
     EXPECT_EQ(cell(g, "HOURS"), QStringLiteral("5,00"));
     jobs()->cancel();
+
+    // Sorting: not by the times or the rate.
+    QHeaderView *header = g->view()->horizontalHeader();
+    for (const char *field : {"START_TIME", "END_TIME", "STAVKA", "WORKERNAME"}) {
+        const int column = g->model()->columnOfField(field);
+        header->setSortIndicator(column, Qt::DescendingOrder);
+        EXPECT_EQ(header->sortIndicatorSection() == column, QByteArray(field) == "WORKERNAME") << field;
+    }
 }
 
 TEST_F(JobsGrid, ARefusedSaveKeepsTheRowWithWhatWasTyped)

@@ -38,7 +38,15 @@ TEST_F(ReportsGrid, ALineIsTypedWithItsSumShownAtOnceAndSaved)
     EXPECT_TRUE(cell(g, "SUMM").isEmpty()) << "no sum before a price";
 
     // The price is taken when accepted; people and hours at once.
+    // A price below 1 is taken as 1.
     auto *price = UiFlow::openEditor<QLineEdit>(g, "DOGOVOR_PRICE");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->accessibleName(), QStringLiteral("Договор"));
+    price->setText("0,5");
+    QTest::keyClick(price, Qt::Key_Tab);
+    EXPECT_EQ(cell(g, "DOGOVOR_PRICE"), QStringLiteral("1,00"));
+    EXPECT_EQ(cell(g, "SUMM"), QStringLiteral("4,00"));
+    price = UiFlow::openEditor<QLineEdit>(g, "DOGOVOR_PRICE");
     ASSERT_NE(price, nullptr);
     price->setText("350");
     QTest::keyClick(price, Qt::Key_Tab);
