@@ -4,6 +4,7 @@
 #include "ordergrids_fixture.h"
 
 #include "datagrid.h"
+#include "dbeditors.h"
 #include "jobworkerpanel.h"
 #include "orderjobsgrid.h"
 #include "widgethelpers.h"
@@ -320,4 +321,41 @@ TEST_F(JobsGrid, TheWorkerPanelFollowsTheCurrentJob)
     EXPECT_FALSE(panel.Men_Worker_Foto->hasImage());
     QTest::mouseDClick(panel.Men_Worker_FIO_lbl, Qt::LeftButton);
     EXPECT_EQ(card.size(), 1);
+}
+
+TEST_F(JobsGrid, DoubleClicksOnCellsOfAnOpenOrder)
+{
+    agency.job(point, petrov, {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5, .tarif = 1000});
+    showOrder(order);
+    OrderJobsGrid w;
+    w.resize(1400, 300);
+    ASSERT_TRUE(UiFlow::activate(&w));
+    DataGrid *g = w.grid();
+    DatasetTableModel *m = g->model();
+    QSignalSpy card(&w, &OrderJobsGrid::openWorkerCard);
+    EXPECT_EQ(cell(g, "STAVKA"), QStringLiteral("1 500,00"));
+    EXPECT_EQ(cell(g, "TARIF"), QStringLiteral("1 000,00"));
+
+    // "Ставка": the pay from the rate on the row; the row waits in editing.
+    UiFlow::doubleClickCell(g, UiFlow::viewIndex(g, 0, m->columnOfField("STAVKA")));
+    EXPECT_EQ(jobs()->state(), Dataset::Edit);
+    EXPECT_EQ(cell(g, "TARIF"), QStringLiteral("1 500,00"));
+    // Elsewhere: the row is saved.
+    UiFlow::doubleClickCell(g, UiFlow::viewIndex(g, 0, m->columnOfField("SPECNAME")));
+    EXPECT_EQ(jobs()->state(), Dataset::Browse);
+    EXPECT_EQ(db.scalar("select TARIF from WORKER_JOBS").value<Money>(), Money::fromInt(1500));
+
+    // The worker's cell opens the choice on the job's worker; cancelled, nothing changes.
+    UiFlow::whenShown<TWorkerSelect_Frm>([&](TWorkerSelect_Frm &dlg) {
+        EXPECT_EQ(dlg.WorkerChanger->id(), petrov);
+        dlg.Cancel_Btn->click();
+    });
+    UiFlow::doubleClickCell(g, UiFlow::viewIndex(g, 0, m->columnOfField("WORKERNAME")));
+    EXPECT_EQ(jobs()->intValue("WORKER_ID"), petrov);
+    EXPECT_TRUE(card.isEmpty());
+    // The worker's number opens his card.
+    UiFlow::doubleClickCell(g, UiFlow::viewIndex(g, 0, m->columnOfField("UCHNUM")));
+    ASSERT_EQ(card.size(), 1);
+    EXPECT_EQ(card.at(0).at(0).toLongLong(), petrov);
+    if (jobs()->isEditing()) { jobs()->cancel(); }
 }
