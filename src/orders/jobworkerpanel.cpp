@@ -47,6 +47,7 @@ JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
     Men_Worker_Foto = new ImageView(this);
     Men_Worker_Foto->setObjectName(QStringLiteral("Men_Worker_Foto"));
     Men_Worker_Foto->setFixedSize(117, 135);
+    Men_Worker_Foto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Men_Worker_Foto->setAlignment(Qt::AlignCenter);
     Men_Worker_Foto->setAccessibleName(QStringLiteral("Фото сотрудника"));
     v->addWidget(Men_Worker_Foto, 0, Qt::AlignHCenter);

@@ -48,7 +48,9 @@ QList<ColumnDesc> reportColumns()
     price.displayText = OrderGridText::money;
     price.width = 80;
     cols << price;
-    cols << ColumnDesc::text(QStringLiteral("Примечания"), QStringLiteral("COMMS"));
+    ColumnDesc comms = ColumnDesc::text(QStringLiteral("Примечания"), QStringLiteral("COMMS"));
+    comms.width = 160;
+    cols << comms;
     ColumnDesc sum = ColumnDesc::text(QStringLiteral("Сумма"), QStringLiteral("SUMM"));
     sum.editor = ColumnDesc::MoneyEdit;
     sum.readOnly = true;
@@ -56,6 +58,7 @@ QList<ColumnDesc> reportColumns()
     sum.alignment = Qt::AlignRight | Qt::AlignVCenter;
     sum.displayText = OrderGridText::money;
     sum.cellStyle = [](int) { return QStringLiteral("CalcField"); };
+    sum.width = 100;
     cols << sum;
     for (const auto &[caption, field] : {std::pair{"Изменил", "USERNAME"}, std::pair{"Дата изменений", "UPDATE_DATETIME"}}) {
         ColumnDesc c = ColumnDesc::text(QString::fromUtf8(caption), QString::fromLatin1(field));

@@ -7,6 +7,7 @@
 #include "dbeditors.h"
 #include "jobworkerpanel.h"
 #include "orderjobsgrid.h"
+#include "shots.h"
 #include "widgethelpers.h"
 #include "workerfilterpanel.h"
 #include "workerselect_form.h"
@@ -125,6 +126,7 @@ TEST_F(JobsGrid, AJobIsStartedGivenAWorkerEditedAndSavedByLeavingTheRow)
     EXPECT_EQ(db.scalar("select TARIF from WORKER_JOBS").value<Money>(), Money::fromInt(2150));
     EXPECT_EQ(cell(g, "USERNAME"), QStringLiteral("director"));
     EXPECT_EQ(cell(g, "STAVKA"), QStringLiteral("2 250,00")) << "the rate is read back from the server";
+    EXPECT_TRUE(Shots::take(&w, QStringLiteral("orders_jobs_grid")));
     EXPECT_GE(changed.size(), 1);
 
     // A typed pay is kept; a double click on "Ставка" brings it back in line.
@@ -304,6 +306,9 @@ TEST_F(JobsGrid, TheWorkerPanelFollowsTheCurrentJob)
     EXPECT_EQ(panel.Phone_lbl->text(), QString());
     jobs()->locate("WORKER_ID", petrov);
     EXPECT_EQ(panel.Phone_lbl->text(), QStringLiteral("+7 900 111-22-33"));
+    panel.resize(240, 420);
+    ASSERT_TRUE(UiFlow::activate(&panel));
+    EXPECT_TRUE(Shots::take(&panel, QStringLiteral("orders_job_worker_panel")));
     // Each value is named by its caption.
     QLabel *depCaption = nullptr;
     for (QLabel *l : panel.findChildren<QLabel *>()) {

@@ -3,6 +3,7 @@
 
 #include "datagrid.h"
 #include "orderreportsgrid.h"
+#include "shots.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -78,6 +79,7 @@ TEST_F(ReportsGrid, ALineIsTypedWithItsSumShownAtOnceAndSaved)
     EXPECT_EQ(cell(g, "SUMM"), QStringLiteral("7 499,93"));
     EXPECT_EQ(cell(g, "USERNAME"), QStringLiteral("director"));
     EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(Shots::take(&w, QStringLiteral("orders_billing_grid")));
 
     // A filled list: the double click adds nothing, the down arrow appends.
     UiFlow::doubleClickEmpty(g);
