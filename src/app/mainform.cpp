@@ -58,6 +58,12 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
     WorkersTab->setObjectName(QStringLiteral("WorkersTab"));
     OrdersTab = new OrdersPage(MainPageControl);
     OrdersTab->setObjectName(QStringLiteral("OrdersTab"));
+    // A worker asked for from the orders tab is shown on the workers tab.
+    connect(OrdersTab, &OrdersPage::openWorkerCard, this, [this](qint64 workerId) {
+        if (workerId <= 0) { return; }
+        WorkersTab->rememberedWorker = workerId;
+        MainPageControl->setCurrentWidget(WorkersTab);
+    });
     PlanTab = makePlanTab();
     ReportsTab = notePage(QStringLiteral("ReportsTab"), MainPageControl);
     TabSheet6 = new QWidget(MainPageControl);

@@ -5,10 +5,13 @@
 #include "cltaxes_form.h"
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "jobworkerpanel.h"
 #include "messages.h"
 #include "money.h"
 #include "ordercr_form.h"
+#include "orderjobsgrid.h"
 #include "orderpointsgrid.h"
+#include "orderreportsgrid.h"
 #include "tdm.h"
 #include "widgethelpers.h"
 
@@ -136,6 +139,19 @@ OrdersPage::OrdersPage(QWidget *parent) : QWidget(parent)
     JobsBox = placeholderBox(QStringLiteral("Список сотрудников, назначенных для выполнения пункта заказа"), "JobsBox", this, JobsLayout);
     grid->addWidget(JobsBox, 4, 0, 1, 4);
     grid->addWidget(buildJobsTotals(), 5, 0, 1, 4);
+
+    Men_Jobs = new OrderJobsGrid(JobsBox);
+    JobsLayout->addWidget(Men_Jobs);
+    Men_Reports = new OrderReportsGrid(ReportsBox);
+    ReportsLayout->addWidget(Men_Reports);
+    Men_WorkerPanel = new JobWorkerPanel(WorkerPanelBox);
+    WorkerPanelLayout->addWidget(Men_WorkerPanel);
+    connect(Men_Jobs, &OrderJobsGrid::workerChanged, Men_WorkerPanel, &JobWorkerPanel::showWorker);
+    connect(Men_Jobs, &OrderJobsGrid::openWorkerCard, this, &OrdersPage::openWorkerCard);
+    connect(Men_WorkerPanel, &JobWorkerPanel::openWorkerCard, this, &OrdersPage::openWorkerCard);
+    // Saved or deleted jobs and billing lines change the order's counts.
+    connect(Men_Jobs, &OrderJobsGrid::jobsChanged, this, [] { runGuarded([] { DM->Men_Counts_Update(); }); });
+    connect(Men_Reports, &OrderReportsGrid::changed, this, [] { runGuarded([] { DM->Men_Counts_Update(); }); });
 
     MenOrderChanger = new Changer(DM->Men_Ord_Q, QStringLiteral("ID"), this);
     connect(MenOrderChanger, &Changer::changed, this, [this] { MenOrderChangerChange(); });
@@ -494,6 +510,8 @@ void OrdersPage::applyOrderState(bool closed)
 void OrdersPage::applyOrderStateToDetails(bool closed)
 {
     Men_Ponts_View->setOrderClosed(closed);
+    Men_Jobs->applyOrderState(closed);
+    Men_Reports->applyOrderState(closed);
 }
 
 void OrdersPage::showCounts()

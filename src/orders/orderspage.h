@@ -5,7 +5,10 @@
 
 class Changer;
 class DataGrid;
+class JobWorkerPanel;
+class OrderJobsGrid;
 class OrderPointsGrid;
+class OrderReportsGrid;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -45,6 +48,11 @@ public:
     // grids take no new rows and no edits and show the closed style.
     void applyOrderStateToDetails(bool closed);
 
+signals:
+    // A double click asked for the worker's card on the workers tab.
+    void openWorkerCard(qint64 workerId);
+
+public:
     // Called after the client choice changed (0: none).
     std::function<void(qint64 clientId)> onClientChosen;
 
@@ -70,8 +78,12 @@ public:
     QLabel *JobsHours_lbl = nullptr;    // "Часов:  " of the jobs
     QLabel *JobsSumm_lbl = nullptr;     // "Общая сумма:" ... "руб." of the jobs
 
-    // Places of the jobs grid, the billing lines and the worker panel of the
-    // current job; each holds an empty vertical layout for its widget.
+    // The jobs of the order, its billing lines and the worker of the current job.
+    OrderJobsGrid *Men_Jobs = nullptr;
+    OrderReportsGrid *Men_Reports = nullptr;
+    JobWorkerPanel *Men_WorkerPanel = nullptr;
+
+    // The groups that hold them.
     QGroupBox *JobsBox = nullptr;
     QGroupBox *ReportsBox = nullptr;
     QGroupBox *WorkerPanelBox = nullptr;

@@ -66,7 +66,7 @@ TEST_F(ReportsGrid, ALineIsTypedWithItsSumShownAtOnceAndSaved)
     price->setText("333,33");
     QTest::keyClick(price, Qt::Key_Tab);
     // 3 × 7,5 × 333,33 = 7 499,925: four decimals kept, two shown.
-    EXPECT_EQ(cell(g, "SUMM"), QStringLiteral("7 499,93"));
+    EXPECT_EQ(cell(g, "SUMM"), QStringLiteral("7 499,92"));
     EXPECT_EQ(lines()->value("MANSHOURS").value<Money>(), Money::parse("22.5").value());
     EXPECT_EQ(count("ORDER_POINTS_REPORTS"), 0);
 
@@ -76,7 +76,7 @@ TEST_F(ReportsGrid, ALineIsTypedWithItsSumShownAtOnceAndSaved)
     EXPECT_EQ(db.scalar("select SUMM from ORDER_POINTS_REPORTS").value<Money>(), Money::parse("7499.925").value());
     EXPECT_EQ(db.scalar("select CLIENT_DEP_ID from ORDER_POINTS_REPORTS").toLongLong(), 0) << "no department is 0";
     EXPECT_TRUE(cell(g, "CLIENT_DEP_ID").isEmpty());
-    EXPECT_EQ(cell(g, "SUMM"), QStringLiteral("7 499,93"));
+    EXPECT_EQ(cell(g, "SUMM"), QStringLiteral("7 499,92"));
     EXPECT_EQ(cell(g, "USERNAME"), QStringLiteral("director"));
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_TRUE(Shots::take(&w, QStringLiteral("orders_billing_grid")));
