@@ -296,6 +296,19 @@ void BM_FilterKeystroke(benchmark::State &state)
     }
     state.counters["shown"] = r->page->Workers_LeftList->visibleRowCount();
     state.counters["slowest_key_ms"] = static_cast<double>(longest);
+    // The work after the wait alone: the filter applied and the list painted.
+    DataGrid *grid = r->page->Workers_LeftList;
+    qint64 work = 0;
+    for (int i = 0; i < 4; ++i) {
+        for (const QString &text : {QStringLiteral("к"), QString()}) {
+            grid->filterEdit(2)->setText(text);
+            key.start();
+            grid->applyFilter();
+            r->page->repaint();
+            work += key.nsecsElapsed();
+        }
+    }
+    state.counters["work_per_key_ms"] = static_cast<double>(work) / 8 / 1e6;
 }
 BENCHMARK(BM_FilterKeystroke)->ArgName("slim")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
