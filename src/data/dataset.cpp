@@ -127,12 +127,33 @@ void Dataset::open()
     m_tr->attachDataset(this);
 
     const QStringList cols = m_select->columnNames();
-    if (cols + m_calcFields != m_fieldNames) {
-        m_fieldNames = cols + m_calcFields;
+    QStringList fields = cols;
+    if (m_rowByKey) {
+        // The fields are those of the full read; the list's own columns that
+        // it lacks come after them.
+        fields = prepared(m_refreshStmt, m_refreshNames, m_refreshSql).columnNames();
+        for (const QString &c : cols) {
+            if (!fields.contains(c)) { fields << c; }
+        }
+    }
+    if (fields + m_calcFields != m_fieldNames) {
+        m_fieldNames = fields + m_calcFields;
         m_fieldIndex.clear();
         for (int i = m_fieldNames.size() - 1; i >= 0; --i) { m_fieldIndex.insert(m_fieldNames.at(i), i); }
     }
     m_selectColumns = static_cast<int>(cols.size());
+    m_storedColumn.clear();
+    m_fieldOfStored.clear();
+    if (m_rowByKey) {
+        m_storedColumn.fill(-1, m_fieldNames.size());
+        for (int c = 0; c < cols.size(); ++c) {
+            const int f = fieldIndex(cols.at(c));
+            m_fieldOfStored << f;
+            if (m_storedColumn.at(f) < 0) { m_storedColumn[f] = c; }
+        }
+    }
+    m_detail.clear();
+    m_detailKey.clear();
     m_rows.clear();
     m_blobCache.clear();
     m_eof = false;
@@ -160,6 +181,8 @@ void Dataset::close()
     if (m_select) { m_select->closeCursor(); }
     m_rows.clear();
     m_blobCache.clear();
+    m_detail.clear();
+    m_detailKey.clear();
     m_buffer.clear();
     m_old.clear();
     m_modified = false;
@@ -180,7 +203,8 @@ int Dataset::fetchMore(int rows)
 {
     if (!canFetchMore() || !m_select) { return 0; }
     QVector<Row> got;
-    const int extra = static_cast<int>(m_calcFields.size());
+    // A list read by key keeps the select's columns only.
+    const int extra = m_rowByKey ? 0 : static_cast<int>(m_calcFields.size());
     while (rows <= 0 || got.size() < rows) {
         if (!m_select->fetch()) {
             m_eof = true;
@@ -229,7 +253,7 @@ bool Dataset::setCurrentRow(int row)
     if (isEditing()) {
         // Saving may re-read the rows in another order: the row asked for is found again by its key.
         const int keyCol = fieldIndex(m_keyField);
-        const QVariant key = keyCol >= 0 ? m_rows.at(row).at(keyCol) : QVariant();
+        const QVariant key = cell(row, keyCol);
         checkBrowseMode();
         if (isEditing()) { return false; }
         if (!key.isNull()) {
@@ -254,7 +278,8 @@ bool Dataset::prior() { return m_current > 0 && setCurrentRow(m_current - 1); }
 
 int Dataset::findRow(const QString &field, const QVariant &value)
 {
-    const int col = fieldIndex(field);
+    int col = fieldIndex(field);
+    if (col >= 0 && m_rowByKey) { col = m_storedColumn.at(col); }
     if (col < 0 || !isOpen()) { return -1; }
     const bool numeric = value.canConvert<qlonglong>() && value.typeId() != QMetaType::QString;
     const qlonglong key = numeric ? value.toLongLong() : 0;
@@ -291,7 +316,56 @@ QVariant Dataset::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_fieldNames.size()) { return {}; }
     if (isEditing() && row == m_current) { return resolve(m_buffer.at(column)); }
-    return resolve(m_rows.at(row).at(column));
+    return resolve(cell(row, column));
+}
+
+QVariant Dataset::cell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_fieldNames.size()) { return {}; }
+    if (!m_rowByKey) { return m_rows.at(row).at(column); }
+    if (const int stored = m_storedColumn.at(column); stored >= 0) { return m_rows.at(row).at(stored); }
+    if (row != m_current) { return {}; }
+    const Row *detail = currentDetail();
+    return detail ? detail->at(column) : QVariant();
+}
+
+const Dataset::Row *Dataset::currentDetail() const
+{
+    if (m_current < 0 || m_current >= rowCount()) { return nullptr; }
+    const int keyCol = fieldIndex(m_keyField);
+    const int stored = keyCol >= 0 ? m_storedColumn.at(keyCol) : -1;
+    if (stored < 0) { return nullptr; }
+    const QVariant key = m_rows.at(m_current).at(stored);
+    if (key.isNull()) { return nullptr; }
+    if (m_detail.isEmpty() || m_detailKey != key) {
+        Row full = emptyRow();
+        for (int c = 0; c < m_fieldOfStored.size(); ++c) { full[m_fieldOfStored.at(c)] = m_rows.at(m_current).at(c); }
+        // Reading a row does not change the dataset as its users see it.
+        const_cast<Dataset *>(this)->refreshRow(full);
+        m_detail = full;
+        m_detailKey = key;
+    }
+    return &m_detail;
+}
+
+Dataset::Row Dataset::fullRow(int row) const
+{
+    if (!m_rowByKey) { return m_rows.at(row); }
+    if (row == m_current) {
+        if (const Row *detail = currentDetail()) { return *detail; }
+    }
+    Row full = emptyRow();
+    for (int c = 0; c < m_fieldOfStored.size(); ++c) { full[m_fieldOfStored.at(c)] = m_rows.at(row).at(c); }
+    return full;
+}
+
+Dataset::Row Dataset::storedRow(const Row &full) const
+{
+    if (!m_rowByKey) { return full; }
+    Row r;
+    r.reserve(m_fieldOfStored.size());
+    for (const int f : m_fieldOfStored) { r.append(full.value(f)); }
+    return r;
 }
 
 QVariant Dataset::value(const QString &field) const { return value(m_current, fieldIndex(field)); }
@@ -301,7 +375,7 @@ QVariant Dataset::oldValue(const QString &field) const
     const int col = fieldIndex(field);
     if (col < 0 || m_current < 0) { return {}; }
     if (isEditing()) { return resolve(m_old.value(col)); }
-    return resolve(m_rows.at(m_current).at(col));
+    return resolve(cell(m_current, col));
 }
 
 QByteArray Dataset::blob(const QString &field) const
@@ -349,7 +423,7 @@ void Dataset::edit()
     if (!isOpen()) { throw DbError(QStringLiteral("Набор данных %1 закрыт.").arg(name())); }
     if (m_readOnly) { throw DbError(QStringLiteral("Набор данных %1 только для чтения.").arg(name())); }
     if (m_current < 0) { append(); return; }
-    m_buffer = m_rows.at(m_current);
+    m_buffer = fullRow(m_current);
     m_old = m_buffer;
     m_modified = false;
     setState(Edit);
@@ -363,7 +437,9 @@ void Dataset::append()
     if (m_changingRows > 0 || m_posting) { return; }
     checkBrowseMode();
     if (isEditing()) { return; }
-    fetchAll();
+    // The new row comes last; a list read by key leaves its unread rows to
+    // arrive before it.
+    if (!m_rowByKey) { fetchAll(); }
     m_rowBeforeInsert = m_current;
     Row row = emptyRow();
     if (m_keyPolicy == KeyPolicy::OnNewRow && !m_generator.isEmpty() && fieldIndex(m_keyField) >= 0) {
@@ -380,7 +456,7 @@ void Dataset::append()
     {
         const ChangeGuard guard(m_changingRows);
         emit rowsAboutToBeAppended(n, n);
-        m_rows.append(row);
+        m_rows.append(storedRow(row));
         emit rowsAppended();
     }
     emit stateChanged(m_state);
@@ -468,7 +544,11 @@ void Dataset::post()
         throw;
     }
     const bool wasInsert = m_state == Insert;
-    m_rows[m_current] = m_buffer;
+    m_rows[m_current] = storedRow(m_buffer);
+    if (m_rowByKey) {
+        m_detail = m_buffer;
+        m_detailKey = m_buffer.value(fieldIndex(m_keyField));
+    }
     m_buffer.clear();
     m_old.clear();
     m_modified = false;
@@ -535,7 +615,7 @@ void Dataset::deleteRow()
     if (m_state == Edit) { cancel(); }
     if (beforeDelete) { beforeDelete(*this); }
     Statement &s = prepared(m_deleteStmt, m_deleteNames, m_deleteSql);
-    const Row row = m_rows.at(m_current);
+    const Row row = fullRow(m_current);
     bindRowParams(s, m_deleteNames, row, row);
     s.execute();
     m_tr->markWritten();

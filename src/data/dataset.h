@@ -59,6 +59,15 @@ public:
     // (0: all rows at once).
     void setFetchBlock(int rows) { m_fetchBlock = rows; }
 
+    // A long list holds only the columns its select reads (the key and what
+    // the list shows); the current row is read in full through the refresh
+    // statement, by its key, when it is first asked for. The fields are the
+    // refresh statement's columns (plus any the select adds); a field the
+    // select does not read is null on rows other than the current one. A new
+    // row is added without reading the list to its end.
+    void setRowByKey(bool on) { m_rowByKey = on; }
+    bool readsRowByKey() const { return m_rowByKey; }
+
     // Fields that the screens show or set but no statement stores.
     void addCalculatedField(const QString &name);
     // The name a field goes by on screen (its caption), for messages; the
@@ -165,6 +174,14 @@ private:
     QVariant takeKey();
     QVariant resolve(const QVariant &v) const;
     Row emptyRow() const;
+    // The value a stored row holds for a field (without the edit buffer).
+    QVariant cell(int row, int column) const;
+    // A stored row with every field: the current row's full read where there is one.
+    Row fullRow(int row) const;
+    // What the list keeps of a full row.
+    Row storedRow(const Row &full) const;
+    // The current row read by its key, for the fields the list does not keep.
+    const Row *currentDetail() const;
 
     Connection *m_db;
     QPointer<Transaction> m_tr;
@@ -187,6 +204,11 @@ private:
     QStringList m_calcFields;
     QHash<QString, QString> m_displayLabels;
     int m_selectColumns = 0;
+    bool m_rowByKey = false;
+    QVector<int> m_storedColumn;          // field -> column of a stored row (-1: read by key only)
+    QVector<int> m_fieldOfStored;         // column of a stored row -> field
+    mutable Row m_detail;                 // the current row read by its key
+    mutable QVariant m_detailKey;
     QVector<Row> m_rows;
     int m_current = -1;
     State m_state = Inactive;

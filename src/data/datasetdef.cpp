@@ -61,5 +61,6 @@ Dataset *makeDataset(Connection *db, const DatasetDef &def, QObject *parent)
     d->setGenerator(def.generator, def.keyPolicy, def.keyField);
     d->setReadOnly(s.modify.isEmpty() && s.insert.isEmpty() && s.remove.isEmpty());
     d->setFetchBlock(def.fetchBlock);
+    d->setRowByKey(def.rowByKey);
     return d;
 }

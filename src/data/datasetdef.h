@@ -47,6 +47,9 @@ struct DatasetDef
     Dataset::KeyPolicy keyPolicy = Dataset::KeyPolicy::None;
     // Rows read in one go (0: all at once).
     int fetchBlock = 0;
+    // The select reads the list's own columns; the current row is read in
+    // full through the refresh statement (Dataset::setRowByKey).
+    bool rowByKey = false;
 
     // Statements written out by hand; each replaces the one that would be built.
     QString refreshSql, modifySql, insertSql, deleteSql;

@@ -44,15 +44,18 @@ void TDM::createClientDatasets()
     ClientTaxes_Tr = makeTr(QStringLiteral("ClientTaxes_Tr"), Isolation::Snapshot, AutoStop::Rollback);
 
     // The register; removing a client marks him (ISOLD), a new one is not marked.
+    // The list keeps the key and the short name it shows; the current
+    // client's other columns are read by his key through the refresh statement.
     ClientsList_Q = define({
         .name = QStringLiteral("ClientsList_Q"),
         .transaction = ClientTr,
-        .select = QStringLiteral("Select * from clietns where ISOLD = 0 order by clietns.ShortName"),
+        .select = QStringLiteral("Select ID, SHORTNAME from clietns where ISOLD = 0 order by clietns.ShortName"),
         .table = QStringLiteral("CLIETNS"),
         .written = names("ADRESFACT ADRESJURE CLIENTNAME COMM FAX INN KPP MAP_IMG PHONE SHORTNAME SITE"),
         .modifyOnly = {QStringLiteral("ISOLD")},
         .generator = QStringLiteral("GEN_CLIETNS_ID"),
         .keyPolicy = Dataset::KeyPolicy::OnNewRow,
+        .rowByKey = true,
     });
 
     // After a save or a cancel the register is read again and stays on the

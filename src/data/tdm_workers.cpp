@@ -81,11 +81,14 @@ void TDM::createWorkerDatasets()
     WorkerTr = makeTr(QStringLiteral("WorkerTr"), Isolation::Snapshot, AutoStop::RollbackRetaining);
 
     // The register shows the workers by short name as the server collates it
-    // (PXW_CYRL); the first block arrives at once, the rest on demand.
+    // (PXW_CYRL); the first block arrives at once, the rest on demand. The
+    // list keeps only what it shows (the key and the short name); the card's
+    // columns of the current worker are read by his key through the refresh
+    // statement, so that a register of 100,000 workers stays small.
     WorkersList_Q = define({
         .name = QStringLiteral("WorkersList_Q"),
         .transaction = WorkerTr,
-        .select = workerCardColumnsSql() + QStringLiteral("from workers w where w.ISOLD = 0\norder by FIO_SHORT, ID"),
+        .select = QStringLiteral("select ID, FIO_SHORT\nfrom workers w where w.ISOLD = 0\norder by FIO_SHORT, ID"),
         .table = QStringLiteral("WORKERS"),
         .alias = QStringLiteral("w"),
         .columns = QLatin1String(WorkerCardColumns),
@@ -94,6 +97,7 @@ void TDM::createWorkerDatasets()
         .generator = QStringLiteral("GEN_WORKERS_ID"),
         .keyPolicy = Dataset::KeyPolicy::OnPost,
         .fetchBlock = 500,
+        .rowByKey = true,
     });
     WorkersList_Q->afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("HAVELKM"), 0); };
     WorkersList_Q->afterPost = rereadWorkers;

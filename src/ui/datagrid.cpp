@@ -250,7 +250,8 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
     });
     // A filtered or sorted list needs all its rows.
     connect(ds, &Dataset::opened, this, [this] {
-        if (!d->proxy->isFiltering() && d->proxy->sortColumn() < 0) { return; }
+        const bool filterNeedsAll = d->proxy->isFiltering() && !d->proxy->rowsArriveLater();
+        if (!filterNeedsAll && d->proxy->sortColumn() < 0) { return; }
         runGuarded([this] {
             dataset()->fetchAll();
             if (d->proxy->sortColumn() >= 0) { d->proxy->sort(d->proxy->sortColumn(), d->proxy->sortOrder()); }
@@ -387,6 +388,8 @@ void DataGrid::setEditable(bool on)
                                   | QAbstractItemView::AnyKeyPressed)
                                : QAbstractItemView::NoEditTriggers);
 }
+
+void DataGrid::setRowsArriveInBackground(bool on) { d->proxy->setRowsArriveLater(on); }
 
 void DataGrid::setAppendAllowed(bool on) { d->appendAllowed = on; }
 

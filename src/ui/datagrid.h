@@ -47,6 +47,10 @@ public:
     void setSaveOnExit(SaveOnExit mode);
     // A list beside a card shows a new row only once it is saved (default: shown).
     void setPendingRowShown(bool on);
+    // The dataset's rows are read in the background by its owner: a filter
+    // applies to the rows read so far and to each block as it arrives,
+    // instead of reading the list to its end at the keystroke.
+    void setRowsArriveInBackground(bool on);
     // Extra condition for saving on exit (e.g. only when a current row exists).
     std::function<bool()> saveOnExitCondition;
     // Called after saving on exit (e.g. to clear a marker).

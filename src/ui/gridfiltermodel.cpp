@@ -19,7 +19,8 @@ void GridFilterModel::setFilters(const QStringList &filters)
     QStringList f = filters;
     for (QString &s : f) { s = s.trimmed(); }
     if (f == m_filters) { return; }
-    if (isFiltering() || std::any_of(f.cbegin(), f.cend(), [](const QString &s) { return !s.isEmpty(); })) {
+    if (!m_rowsArriveLater
+        && (isFiltering() || std::any_of(f.cbegin(), f.cend(), [](const QString &s) { return !s.isEmpty(); }))) {
         m_source->dataset()->fetchAll();
     }
     m_filters = f;

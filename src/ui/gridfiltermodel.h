@@ -23,6 +23,11 @@ public:
     // Hides the row being inserted until it is saved.
     void setPendingRowHidden(bool on) { m_hidePending = on; }
     bool isPendingRowHidden() const { return m_hidePending; }
+    // A filter normally reads the list to its end first; a list whose rows
+    // arrive in the background is filtered as it stands, and the rows that
+    // arrive later pass the same filter as they come.
+    void setRowsArriveLater(bool on) { m_rowsArriveLater = on; }
+    bool rowsArriveLater() const { return m_rowsArriveLater; }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -32,4 +37,5 @@ private:
     DatasetTableModel *m_source;
     QStringList m_filters;
     bool m_hidePending = false;
+    bool m_rowsArriveLater = false;
 };

@@ -148,10 +148,7 @@ QString WorkerFilterPanel::filterText() const
     // The name goes to the server as a parameter, never as statement text.
     if (!FIO_edt->text().isEmpty()) { return And + QStringLiteral(" upper(fio_short) starting :") + FioParam; }
 
-    QString f;
-    if (WorkedFor_CB->currentIndex() >= 0) {
-        f += And + QStringLiteral("((select Res from check_worker_byclient(%1, ID)) = 1)").arg(GetIntFromCombo(WorkedFor_CB));
-    }
+    QString f = clientCondition();
     // The third gender entry stands for "any".
     if (Gend_CB->currentIndex() >= 0 && Gend_CB->currentIndex() != 2) {
         f += And + QStringLiteral("GEND_ID = %1").arg(GetIntFromCombo(Gend_CB));
@@ -167,6 +164,17 @@ QString WorkerFilterPanel::filterText() const
                        .arg(AgeFrom_spn->text(), AgeEnd_spn->text());
     }
     return f;
+}
+
+QString WorkerFilterPanel::clientCondition() const
+{
+    if (!UchNum_edt->text().isEmpty() || !FIO_edt->text().isEmpty() || WorkedFor_CB->currentIndex() < 0) { return {}; }
+    return QStringLiteral(" and ((select Res from check_worker_byclient(%1, ID)) = 1)").arg(chosenClient());
+}
+
+qint64 WorkerFilterPanel::chosenClient() const
+{
+    return WorkedFor_CB->currentIndex() >= 0 ? GetIntFromCombo(WorkedFor_CB) : 0;
 }
 
 QString WorkerFilterPanel::fioFilterValue() const { return FIO_edt->text().toUpper(); }

@@ -31,6 +31,11 @@ public:
     // the chosen client, gender (not the third entry, which stands for any),
     // specialty, department, station, "Есть ЛКМ" and the age band.
     QString filterText() const;
+    // The client condition that filterText() starts with when a client is
+    // chosen and neither the number nor the name wins; empty otherwise.
+    QString clientCondition() const;
+    // The chosen client's key (0: none).
+    qint64 chosenClient() const;
     // The value of FioParam: the typed name, upper-cased.
     QString fioFilterValue() const;
     static bool usesFioParam(const QString &filter) { return filter.contains(QLatin1Char(':') + FioParam); }

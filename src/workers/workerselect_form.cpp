@@ -4,6 +4,7 @@
 #include "dbeditors.h"
 #include "displaytext.h"
 #include "messages.h"
+#include "scalesql.h"
 #include "tdm.h"
 #include "win1251.h"
 #include "workerfilterpanel.h"
@@ -92,7 +93,17 @@ QString TWorkerSelect_Frm::GetSelectFiltrSQL() const { return Filter->filterText
 void TWorkerSelect_Frm::applyListText(const QString &filter)
 {
     Dataset *list = DM->WorkerSelectList_Q;
-    list->setSelectSql(DM->WorkerSelectDefSql + filter);
+    const QString byClient = Filter->clientCondition();
+    if (!byClient.isEmpty() && filter.startsWith(byClient)) {
+        // The client's condition probes every worker of the register; the
+        // same workers are read from the client's own orders and specialty
+        // rows instead, the client bound as a parameter, and the other
+        // conditions follow as they stand.
+        list->setSelectSql(QString::fromUtf8(ScaleSql::WorkerSelectForClient) + filter.mid(byClient.size()));
+        list->setParam(QStringLiteral("WORKED_FOR_CLIENT"), Filter->chosenClient());
+    } else {
+        list->setSelectSql(DM->WorkerSelectDefSql + filter);
+    }
     if (WorkerFilterPanel::usesFioParam(filter)) { list->setParam(WorkerFilterPanel::FioParam, Filter->fioFilterValue()); }
     list->openFresh();
 }

@@ -62,6 +62,7 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     Workers_LeftList->setSaveOnExit(DataGrid::SaveOnExit::Never);
     Workers_LeftList->setPendingRowShown(false);
     Workers_LeftList->setFilterRowVisible(true, QStringLiteral("Поиск по списку..."));
+    Workers_LeftList->setRowsArriveInBackground(true);   // read in idle blocks below
     Workers_LeftList->setEmptyText(QStringLiteral("<Нет сотрудников>"));
     Workers_LeftList->setAccessibleName(QStringLiteral("Список сотрудников"));
     leftLayout->addWidget(Workers_LeftList);

@@ -160,3 +160,63 @@ TEST(Dataset, BlobsReadOnDemandAndKeptThroughAnUpdate)
     EXPECT_EQ(d->text("COMMS"), QString::fromUtf8("Длинный текст с буквой ё"));
     EXPECT_EQ(d->text("FIO"), QString::fromUtf8("Щукин Щука"));
 }
+
+// A list read by key keeps the select's columns of every row; the current
+// row's other fields come from the refresh statement, read again when
+// another row becomes current, and editing, saving, adding and deleting
+// work on the full row.
+TEST(Dataset, ListReadByKeyReadsTheCurrentRowInFull)
+{
+    TestDb db;
+    for (const char *name : {"Бетонщик", "Грузчик", "Кассир"}) {
+        db.exec(QStringLiteral("insert into SPECS (ID, NAME, WORKER_TAX_DEF) values (gen_id(GEN_SPECS_ID, 1), '%1', 100)")
+                    .arg(QString::fromUtf8(name)));
+    }
+    Dataset *d = specsDataset(db, db.dm().CatalogTr);
+    d->setSelectSql("select ID, NAME from SPECS order by NAME");
+    d->setRowByKey(true);
+    d->setFetchBlock(1);
+    d->open();
+    EXPECT_EQ(d->fieldNames(), (QStringList{"ID", "NAME", "WORKER_TAX_DEF", "ISOLD", "TOTAL"})) << "the full read's fields";
+    EXPECT_EQ(d->rowCount(), 1) << "the list still arrives in blocks";
+    EXPECT_EQ(d->value("TOTAL").toLongLong(), 3) << "the current row is read in full";
+    d->fetchAll();
+    EXPECT_TRUE(d->value(2, "TOTAL").isNull()) << "other rows hold the list's columns only";
+    EXPECT_EQ(d->value(2, "NAME").toString(), QString::fromUtf8("Кассир"));
+
+    // Another row becomes current: its own full values.
+    db.exec(QStringLiteral("update SPECS set WORKER_TAX_DEF = 250 where NAME = '%1'").arg(QString::fromUtf8("Кассир")));
+    db.dm().CatalogTr->commit();
+    d->open();
+    ASSERT_TRUE(d->locate("NAME", QString::fromUtf8("Кассир")));
+    EXPECT_EQ(d->value("WORKER_TAX_DEF").value<Money>(), Money::fromInt(250));
+
+    // Editing starts from the full row; the save keeps the list's columns in step.
+    d->edit();
+    EXPECT_EQ(d->oldValue("WORKER_TAX_DEF").value<Money>(), Money::fromInt(250));
+    d->setValue("NAME", QString::fromUtf8("Администратор"));
+    d->post();
+    EXPECT_EQ(d->value(d->currentRow(), "NAME").toString(), QString::fromUtf8("Администратор"));
+    EXPECT_EQ(d->value("WORKER_TAX_DEF").value<Money>(), Money::fromInt(250)) << "kept through the save";
+    ASSERT_TRUE(d->setCurrentRow(0));
+    EXPECT_EQ(d->value("WORKER_TAX_DEF").value<Money>(), Money::fromInt(100));
+
+    // A new row does not read the list to its end and comes after the rows read so far.
+    db.dm().CatalogTr->commit();
+    d->open();
+    ASSERT_EQ(d->rowCount(), 1);
+    d->append();
+    EXPECT_EQ(d->rowCount(), 2) << "the unread rows stay unread";
+    d->setValue("NAME", QString::fromUtf8("Повар"));
+    d->setValue("WORKER_TAX_DEF", QVariant::fromValue(Money::fromInt(300)));
+    d->fetchAll();
+    EXPECT_EQ(d->state(), Dataset::Insert);
+    EXPECT_EQ(d->currentRow(), d->rowCount() - 1) << "rows read later come before the new one";
+    d->post();
+    EXPECT_EQ(d->value("TOTAL").toLongLong(), 4);
+    EXPECT_EQ(d->value(d->currentRow(), "NAME").toString(), QString::fromUtf8("Повар"));
+
+    d->deleteRow();
+    EXPECT_EQ(db.scalar("select count(*) from SPECS where NAME = 'Повар'").toLongLong(), 0);
+    EXPECT_EQ(d->rowCount(), 3);
+}

@@ -430,8 +430,15 @@ TEST_F(Statements, EveryDatasetOfTheDataModule)
         for (const auto &[kind, sql] : statements) {
             if (sql.isEmpty()) { continue; }
             int read = 0;
-            EXPECT_EQ(tryStatement(sql, read), QString()) << name << ": " << kind;
+            QStringList readBack;
+            EXPECT_EQ(tryStatement(sql, read, &readBack), QString()) << name << ": " << kind;
             if (kind == std::string_view("refresh") && !key.isNull()) { EXPECT_EQ(read, 1) << name << ": the row read back"; }
+            // A list read by key has the fields of its full read, the current row's.
+            if (kind == std::string_view("refresh") && d->readsRowByKey()) {
+                for (const QString &f : std::as_const(readBack)) {
+                    if (!fields.contains(f)) { fields << f; }
+                }
+            }
             if (!refused.isEmpty()) { continue; }
             for (const QString &param : parseNamedParams(sql).names) {
                 const QString field = param.startsWith(QLatin1String("OLD_")) ? param.mid(4) : param;

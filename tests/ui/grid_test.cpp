@@ -218,6 +218,33 @@ TEST(DataGrid, FilterRowNarrowsWithoutRegardToCase)
     EXPECT_TRUE(w.grid->isShowingEmptyText());
 }
 
+// A list whose owner reads it in the background: the filter applies to the
+// rows read so far without reading the rest, and rows that arrive later pass
+// the same filter, on a re-read list too.
+TEST(DataGrid, FilterOnRowsArrivingInTheBackground)
+{
+    TestDb db;
+    GridWindow w(db, {"Грузчик", "Повар", "ГРУЗЧИК-водитель", "Кассир", "ёлочник", "Грузчица"});
+    w.ds->close();
+    w.ds->setFetchBlock(2);
+    w.ds->open();
+    w.grid->setFilterRowVisible(true, "Фильтр");
+    w.grid->setRowsArriveInBackground(true);
+    w.grid->setSortingAllowed(false);   // a sorted list needs all its rows
+    const int readBefore = w.ds->rowCount();
+    w.grid->setColumnFilter(1, "грузч");
+    w.grid->applyFilter();
+    EXPECT_EQ(w.ds->rowCount(), readBefore) << "the keystroke reads nothing more";
+    EXPECT_TRUE(w.ds->canFetchMore());
+    w.ds->fetchAll();
+    EXPECT_EQ(w.grid->visibleRowCount(), 3) << "rows read later are filtered as they arrive";
+
+    w.ds->close();
+    w.ds->open();
+    w.ds->fetchAll();
+    EXPECT_EQ(w.grid->visibleRowCount(), 3) << "the filter holds on a re-read list";
+}
+
 TEST(DataGrid, EmptyTextShowsForAnEmptyOrClosedList)
 {
     TestDb db;

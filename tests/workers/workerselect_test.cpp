@@ -4,6 +4,7 @@
 
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "scalesql.h"
 #include "widgethelpers.h"
 #include "workerfilterpanel.h"
 #include "workerselect_form.h"
@@ -178,6 +179,37 @@ TEST_F(WorkerSelect, AppliedFiltersListTheMatchingWorkers)
     EXPECT_TRUE(dlg.WorkerChanger->isEmpty());
     EXPECT_TRUE(dlg.Summary->Fio_lbl->text().isEmpty());
     EXPECT_FALSE(dm().WorkerSpecs_Q->isOpen());
+}
+
+// With a client chosen the list is read from the client's own workers, the
+// client a bound parameter, the other conditions appended as they stand; a
+// number or a name filter keeps the designed text.
+TEST_F(WorkerSelect, ClientFilterReadsTheClientsOwnWorkers)
+{
+    TWorkerSelect_Frm dlg;
+    dlg.openList();
+    Dataset *l = dm().WorkerSelectList_Q;
+    const QString replacement = QString::fromUtf8(ScaleSql::WorkerSelectForClient);
+    struct Case { const char *what; std::function<void()> set; bool byClient; std::set<QString> expected; };
+    const Case cases[] = {
+        {"client alone", [] {}, true, {"Иванов И.И."}},
+        {"client and gender", [&] { choose(dlg.Filter->Gend_CB, 1002); }, true, {}},
+        {"client and specialty", [&] { choose(dlg.Filter->Spec_CB, loader); }, true, {"Иванов И.И."}},
+        {"a name wins over the client", [&] { dlg.Filter->FIO_edt->setText("петр"); }, false, {"Петров П.П."}},
+    };
+    dlg.OwnerForm = "Plan";
+    for (const Case &k : cases) {
+        dlg.UnsetFiltr_BtnClick();
+        choose(dlg.Filter->WorkedFor_CB, client);
+        k.set();
+        dlg.SetFiltr_BtnClick();
+        EXPECT_EQ(listed(), k.expected) << k.what;
+        EXPECT_EQ(l->selectSql().startsWith(replacement), k.byClient) << k.what;
+        EXPECT_FALSE(l->selectSql().contains("check_worker_byclient", Qt::CaseInsensitive)) << k.what;
+        if (k.byClient) { EXPECT_EQ(l->param("WORKED_FOR_CLIENT").toLongLong(), client) << k.what; }
+    }
+    dlg.UnsetFiltr_BtnClick();
+    EXPECT_EQ(l->selectSql(), dm().WorkerSelectDefSql);
 }
 
 TEST_F(WorkerSelect, NumberFieldTakesDigitsAndEnterApplies)
