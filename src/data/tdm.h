@@ -115,6 +115,9 @@ public:
     bool isMonitorOn() const { return static_cast<bool>(IBSQLMonitor1); }
     void setMonitorOn(bool on);
     void IBSQLMonitor1SQL(TraceKind kind, const QString &text, const QDateTime &when);
+    // In debug mode, a screen's own line for the log as it is (the order-point
+    // search of the planning tab writes "#### " and its filter clause).
+    void debugNote(const QString &text);
 
     // Commits what posted rows still wait in open transactions (at exit).
     void commitPendingWrites();

@@ -23,3 +23,8 @@ void TDM::IBSQLMonitor1SQL(TraceKind kind, const QString &text, const QDateTime 
         + when.time().toString(QStringLiteral("HH:mm:ss.zzz"));
     emit monitorLine(stamp + QStringLiteral(": ") + text);
 }
+
+void TDM::debugNote(const QString &text)
+{
+    if (DebugMode) { emit monitorLine(text); }
+}

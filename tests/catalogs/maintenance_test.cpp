@@ -100,11 +100,16 @@ TEST_F(Maintenance, DebugModeLogsStatementsWithTimesAndMasksPasswords)
     const QRegularExpression stamped(QStringLiteral("^.+ \\d\\d:\\d\\d:\\d\\d\\.\\d{3}: "), QRegularExpression::MultilineOption);
     EXPECT_GT(log.count(stamped), 2) << log.left(600).toStdString();
 
+    // A screen's own note goes in as it is.
+    db.dm().debugNote(QStringLiteral("#### and o.ID > 0"));
+    EXPECT_TRUE(debug->Debug_Memo->toPlainText().endsWith(QStringLiteral("\n#### and o.ID > 0")));
+
     mf->MainPageControl->setCurrentWidget(debug);
     UiFlow::click(debug->Button4);
     EXPECT_FALSE(db.dm().DebugMode);
     EXPECT_TRUE(debug->Debug_Memo->toPlainText().endsWith(QStringLiteral("\nРежим отлаки выключен.")));
     const int lines = debug->Debug_Memo->blockCount();
     db.dm().readValue(QStringLiteral("select count(*) from USERS"));
+    db.dm().debugNote(QStringLiteral("#### off"));
     EXPECT_EQ(debug->Debug_Memo->blockCount(), lines) << "nothing is logged once it is off";
 }
