@@ -32,7 +32,8 @@ const QString Instruction = QStringLiteral(
     "Чтобы добавить запись, выберите справочник, щёлкните в таблицу и нажмите стрелку вниз.");
 
 // A view of the one grid: rows appended by the down arrow, never inserted or
-// deleted; rows saved when the focus leaves the grid.
+// deleted. Leaving the grid saves the rows of every list (Sprav_gridExit),
+// so the views do not save on their own.
 DataGrid *makeView(Dataset *ds, const QList<ColumnDesc> &columns, const QString &name, bool sortable, QWidget *parent)
 {
     auto *g = new DataGrid(ds, columns, parent);
@@ -41,7 +42,7 @@ DataGrid *makeView(Dataset *ds, const QList<ColumnDesc> &columns, const QString 
     g->setAppendAllowed(true);
     g->setSortingAllowed(sortable);
     g->setColumnsMovable(sortable);
-    g->setSaveOnExit(DataGrid::SaveOnExit::EditOrInsert);
+    g->setSaveOnExit(DataGrid::SaveOnExit::Never);
     g->setEmptyText(EmptyText);
     return g;
 }

@@ -72,8 +72,9 @@ TEST_F(CatalogsTab, EntryWithoutANameIsRefusedAndStaysInEditing)
     chooseCategory(QStringLiteral("Статус сотрудника"));
     DataGrid *grid = page()->Sprav_CatView;
     appendByArrow(grid);
-    page()->Sprav_gridExit();
-    EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка сохранения|"))) << Boxes::all().toStdString();
+    // The focus leaves the grid for the category list: one refusal, one box.
+    page()->Sprav_Cat_LB->setFocus();
+    EXPECT_EQ(Boxes::count(QStringLiteral("Ошибка сохранения|")), 1) << Boxes::all().toStdString();
     EXPECT_EQ(grid->dataset()->state(), Dataset::Insert);
     grid->dataset()->cancel();
 }
