@@ -1,7 +1,9 @@
 #include "mainform.h"
 
 #include "application.h"
+#include "debugpage.h"
 #include "orderspage.h"
+#include "spravpage.h"
 #include "tdm.h"
 #include "workerspage.h"
 
@@ -16,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -69,8 +72,12 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
     TabSheet6 = new QWidget(MainPageControl);
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
     SetsTab = notePage(QStringLiteral("SetsTab"), MainPageControl);
-    SpravTab = makeSpravTab();
-    TabSheet1 = notePage(QStringLiteral("TabSheet1"), MainPageControl);
+    SpravTab = new SpravPage(MainPageControl);
+    Sprav_Users_btn = SpravTab->Sprav_Users_btn;
+    Sprav_RestoreClient_Btn = SpravTab->Sprav_RestoreClient_Btn;
+    Sprav_Index_Refr_Btn = SpravTab->Sprav_Index_Refr_Btn;
+    Db_ver_lbl = SpravTab->Db_ver_lbl;
+    TabSheet1 = new DebugPage(MainPageControl);
 
     MainPageControl->addTab(WorkersTab, QStringLiteral("  Анкеты сотрудников"));
     MainPageControl->addTab(OrdersTab, QStringLiteral("  Менеджмент"));
@@ -100,6 +107,11 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
     Rep_Progress->setTextVisible(false);
     statusBar()->addWidget(StatusPan, 1);
     statusBar()->addPermanentWidget(Rep_Progress);
+    SpravTab->Rep_Progress = Rep_Progress;
+
+    // The maintainers open the hidden diagnostic page with Ctrl+Shift+D.
+    auto *debugKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), this);
+    connect(debugKey, &QShortcut::activated, this, &TMF::showDebugPage);
 
     connect(MainPageControl, &QTabWidget::currentChanged, this, &TMF::MainPageControlChange);
 }
@@ -137,29 +149,10 @@ QWidget *TMF::makePlanTab()
     return w;
 }
 
-QWidget *TMF::makeSpravTab()
+void TMF::showDebugPage()
 {
-    auto *w = new QWidget(MainPageControl);
-    w->setObjectName(QStringLiteral("SpravTab"));
-    auto *lay = new QVBoxLayout(w);
-    auto *buttons = new QHBoxLayout;
-    Sprav_Users_btn = new QPushButton(QStringLiteral("Пользователи"), w);
-    Sprav_Users_btn->setObjectName(QStringLiteral("Sprav_Users_btn"));
-    Sprav_RestoreClient_Btn = new QPushButton(QStringLiteral("Восстановить"), w);
-    Sprav_RestoreClient_Btn->setObjectName(QStringLiteral("Sprav_RestoreClient_Btn"));
-    Sprav_Index_Refr_Btn = new QPushButton(QStringLiteral("Профилактика базы данных (обновление индексов)"), w);
-    Sprav_Index_Refr_Btn->setObjectName(QStringLiteral("Sprav_Index_Refr_Btn"));
-    Sprav_Index_Refr_Btn->setVisible(false);
-    buttons->addWidget(Sprav_Users_btn);
-    buttons->addWidget(Sprav_RestoreClient_Btn);
-    buttons->addWidget(Sprav_Index_Refr_Btn);
-    buttons->addStretch(1);
-    lay->addLayout(buttons);
-    lay->addWidget(noteLabel(QStringLiteral("Раздел в разработке"), w), 1);
-    Db_ver_lbl = new QLabel(w);
-    Db_ver_lbl->setObjectName(QStringLiteral("Db_ver_lbl"));
-    lay->addWidget(Db_ver_lbl, 0, Qt::AlignRight | Qt::AlignBottom);
-    return w;
+    setTabShown(TabSheet1, true);
+    MainPageControl->setCurrentWidget(TabSheet1);
 }
 
 void TMF::setTabShown(QWidget *tab, bool shown)
@@ -247,9 +240,12 @@ void TMF::MainPageControlChange(int index)
     m_currentTab = now;
     if (before == now) { return; }
     if (before == WorkersTab) { WorkersTab->WorkersTabHide(); }
+    if (before == SpravTab) { runGuarded([this] { SpravTab->SpravTabHide(); }); }
     if (now == WorkersTab) {
         WorkersTab->WorkersTabShow();
     } else if (now == OrdersTab) {
         OrdersTab->OrdersTabShow();
+    } else if (now == SpravTab) {
+        runGuarded([this] { SpravTab->SpravTabShow(); });
     }
 }

@@ -9,6 +9,8 @@ class QDateEdit;
 class QPushButton;
 class WorkersPage;
 class OrdersPage;
+class SpravPage;
+class DebugPage;
 
 // The main window: the five working tabs, the status bar and the role layout.
 class TMF : public QMainWindow
@@ -23,14 +25,19 @@ public:
     QTabWidget *MainPageControl = nullptr;
     WorkersPage *WorkersTab = nullptr;
     OrdersPage *OrdersTab = nullptr;
-    QWidget *PlanTab = nullptr, *ReportsTab = nullptr, *TabSheet6 = nullptr, *SetsTab = nullptr, *SpravTab = nullptr,
-            *TabSheet1 = nullptr;
+    QWidget *PlanTab = nullptr, *ReportsTab = nullptr, *TabSheet6 = nullptr, *SetsTab = nullptr;
+    SpravPage *SpravTab = nullptr;
+    // The diagnostic page (its tab hidden; Ctrl+Shift+D shows it).
+    DebugPage *TabSheet1 = nullptr;
     QLabel *StatusPan = nullptr;
     QProgressBar *Rep_Progress = nullptr;
     QLabel *Db_ver_lbl = nullptr;
     QDateEdit *PlanStartDateFiltr_DP = nullptr, *PlanEndDateFiltr_DP = nullptr;
     // Catalogs tab buttons that the role layout touches.
     QPushButton *Sprav_Users_btn = nullptr, *Sprav_RestoreClient_Btn = nullptr, *Sprav_Index_Refr_Btn = nullptr;
+
+    // Shows the diagnostic page (the maintainers' key combination).
+    void showDebugPage();
 
     // True when a tab is in the page control and can be seen.
     bool isTabShown(QWidget *tab) const;
@@ -40,7 +47,6 @@ public:
 private:
     void MainPageControlChange(int index);
     QWidget *makePlanTab();
-    QWidget *makeSpravTab();
     void setTabShown(QWidget *tab, bool shown);
 
     QWidget *m_currentTab = nullptr;

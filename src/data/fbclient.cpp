@@ -674,10 +674,41 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
 
 } // namespace
 
+namespace {
+
+bool g_traceParams = false;
+
+// The text of a statement event: the statement and, while the monitor asks
+// for them, its parameter values. Nothing typed as a password nor its hash
+// reaches the log: a statement that names PASS shows its texts as "***".
+QString statementTrace(const QString &sql, const std::vector<QVariant> &params)
+{
+    if (!g_traceParams || params.empty()) { return sql; }
+    const bool secret = sql.contains(QLatin1String("PASS"), Qt::CaseInsensitive);
+    QStringList shown;
+    for (const QVariant &v : params) {
+        if (v.isNull()) {
+            shown << QStringLiteral("null");
+        } else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
+            shown << (secret ? QStringLiteral("***") : QLatin1Char('\'') + v.toString() + QLatin1Char('\''));
+        } else if (v.typeId() == qMetaTypeId<Money>()) {
+            shown << v.value<Money>().toSqlText();
+        } else {
+            shown << v.toString();
+        }
+    }
+    return sql + QStringLiteral("\n  параметры: ") + shown.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void Connection::setTraceParams(bool on) { g_traceParams = on; }
+bool Connection::traceParams() { return g_traceParams; }
+
 void Statement::execute()
 {
     if (m_cursor) { closeCursor(); }
-    m_db->trace(TraceKind::Statement, m_sql);
+    m_db->trace(TraceKind::Statement, statementTrace(m_sql, d->params));
     InputMessage in;
     buildInput(m_db, m_tr, d->inCols, d->inMeta, d->params, in);
     guarded(m_db, [&](ThrowStatusWrapper &st) {
@@ -690,7 +721,7 @@ void Statement::execute()
 void Statement::openCursor()
 {
     if (m_cursor) { closeCursor(); }
-    m_db->trace(TraceKind::Statement, m_sql);
+    m_db->trace(TraceKind::Statement, statementTrace(m_sql, d->params));
     InputMessage in;
     buildInput(m_db, m_tr, d->inCols, d->inMeta, d->params, in);
     m_cursor = guarded(m_db, [&](ThrowStatusWrapper &st) {

@@ -73,6 +73,10 @@ public:
     static void setAttachHook(std::function<void()> hook);
 
     void trace(TraceKind kind, const QString &text) { emit traced(kind, text, QDateTime::currentDateTime()); }
+    // Statement events carry their parameter values too while this is on (the
+    // SQL monitor); a text value of a statement about passwords shows as "***".
+    static void setTraceParams(bool on);
+    static bool traceParams();
 
 signals:
     // Every statement, error and transaction event, for the SQL monitor.

@@ -109,6 +109,16 @@ public:
     // Quoting of values written into statement text.
     static QString quoted(const QString &text);
 
+    // The SQL monitor (IBSQLMonitor1), off at start: while on, every
+    // statement (with its parameter values, passwords masked), error and
+    // transaction event of the connection becomes one line of monitorLine.
+    bool isMonitorOn() const { return static_cast<bool>(IBSQLMonitor1); }
+    void setMonitorOn(bool on);
+    void IBSQLMonitor1SQL(TraceKind kind, const QString &text, const QDateTime &when);
+    // In debug mode, a screen's own line for the log as it is (the order-point
+    // search of the planning tab writes "#### " and its filter clause).
+    void debugNote(const QString &text);
+
     // Commits what posted rows still wait in open transactions (at exit).
     void commitPendingWrites();
 
@@ -127,15 +137,19 @@ public:
 signals:
     // For the status pane: the server's text of a refused save.
     void statusMessage(const QString &text);
+    // One line of the SQL monitor: the event's date and time, ": " and its text.
+    void monitorLine(const QString &line);
 
 private:
     Transaction *makeTr(const QString &name, Isolation iso, AutoStop stop);
     // A dataset of this module made from its definition.
     Dataset *define(const DatasetDef &def) { return makeDataset(DB, def, this); }
     void runOnCustRW(const QString &sql);
+    QMetaObject::Connection IBSQLMonitor1;
 
     // The transactions and datasets of each subsystem, made in its own file.
     void createCatalogDatasets();
+    void createCatalogEditorDatasets();
     void createWorkerDatasets();
     void createWorkerSpecsDatasets();
     void createWorkerSelectDatasets();

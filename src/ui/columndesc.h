@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -18,6 +19,8 @@ struct ColumnDesc
     bool hidden = false;
     bool readOnly = false;
     bool focusable = true;
+    // Text typed here is never shown (a password): the editor echoes dots.
+    bool secret = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int width = 0;                       // 0: automatic
     // Spin: minimum, maximum, step (hours move in 0.5).
@@ -27,6 +30,8 @@ struct ColumnDesc
     Dataset *lookup = nullptr;
     QString lookupKey = QStringLiteral("ID");
     QString lookupDisplay = QStringLiteral("NAME");
+    // Lookup without a list dataset: a fixed drop-down whose entry i stores i + 1.
+    QStringList choices;
     // Display text of a value (e.g. five-digit numbers); empty: the default.
     std::function<QString(const QVariant &)> displayText;
     // Style name of a cell (see GridStyles), by row of the dataset.

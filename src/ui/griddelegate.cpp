@@ -105,6 +105,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
                 e->addItem(DisplayText(c.lookup->value(r, dc)), c.lookup->value(r, kc));
             }
         }
+        for (int i = 0; i < c.choices.size() && !c.lookup; ++i) { e->addItem(c.choices.at(i), i + 1); }
         editor = e;
         break;
     }
@@ -120,6 +121,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     }
     case ColumnDesc::Text:
         editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *e = qobject_cast<QLineEdit *>(editor); e && c.secret) { e->setEchoMode(QLineEdit::Password); }
         break;
     }
     if (editor) {

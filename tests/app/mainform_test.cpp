@@ -1,7 +1,9 @@
 // The main window's set-up for the signed-in user.
 #include "mainform.h"
 #include "messages.h"
+#include "debugpage.h"
 #include "orderspage.h"
+#include "spravpage.h"
 #include "workerspage.h"
 #include "dbtest.h"
 

@@ -447,9 +447,11 @@ TEST_F(Statements, EveryDatasetOfTheDataModule)
             }
         }
         values.clear();
-        // A dataset that saves rows has statements for every way of saving.
+        // A dataset that saves rows has statements for every way of saving;
+        // the catalogs tab's users are never removed.
         if (!d->isReadOnly()) {
-            EXPECT_FALSE(d->modifySql().isEmpty() || d->insertSql().isEmpty() || d->deleteSql().isEmpty()) << name;
+            EXPECT_FALSE(d->modifySql().isEmpty() || d->insertSql().isEmpty()) << name;
+            EXPECT_EQ(d->deleteSql().isEmpty(), d->name() == QLatin1String("Sprav_Users_Q")) << name;
         }
     }
     // The walk reaches every subsystem's datasets; the agency's rows are read.
