@@ -46,16 +46,19 @@ void BM_GenerateNewDatabase(benchmark::State &state)
     for (auto _ : state) {
         const QString path = dir.filePath(QStringLiteral("bulk%1.gdb").arg(n++));
         try {
-            DbFile::createNew(path, [&](Connection &db) {
-                Transaction tr(&db, QStringLiteral("BenchTr"), Isolation::Snapshot);
-                BulkOptions o;
-                o.workers = workers;
-                o.orders = orders;
-                o.seed = 7;
-                o.today = QDate::currentDate();
-                sum = BulkData::generate(&db, &tr, o);
-                tr.commit();
-            }, true);
+            DbFile::createNew(
+                path,
+                [&](Connection &db) {
+                    Transaction tr(&db, QStringLiteral("BenchTr"), Isolation::Snapshot);
+                    BulkOptions o;
+                    o.workers = workers;
+                    o.orders = orders;
+                    o.seed = 7;
+                    o.today = QDate::currentDate();
+                    sum = BulkData::generate(&db, &tr, o);
+                    tr.commit();
+                },
+                true);
         } catch (const DbError &e) {
             failOn(state, e);
             break;
@@ -80,15 +83,18 @@ public:
 private:
     BigRegister() : m_path(m_dir.filePath(QStringLiteral("KVELARDB.GDB")))
     {
-        DbFile::createNew(m_path, [](Connection &db) {
-            Transaction tr(&db, QStringLiteral("BenchTr"), Isolation::Snapshot);
-            BulkOptions o;
-            o.workers = 100000;
-            o.seed = 11;
-            o.today = QDate::currentDate();
-            BulkData::generate(&db, &tr, o);
-            tr.commit();
-        }, true);
+        DbFile::createNew(
+            m_path,
+            [](Connection &db) {
+                Transaction tr(&db, QStringLiteral("BenchTr"), Isolation::Snapshot);
+                BulkOptions o;
+                o.workers = 100000;
+                o.seed = 11;
+                o.today = QDate::currentDate();
+                BulkData::generate(&db, &tr, o);
+                tr.commit();
+            },
+            true);
     }
     QTemporaryDir m_dir;
     QString m_path;
@@ -135,10 +141,15 @@ void BM_WorkerRegister(benchmark::State &state)
     q->close();
     state.counters["rows"] = read;
 }
-BENCHMARK(BM_WorkerRegister)->ArgNames({"rows", "ordered"})->Args({500, 1})->Args({0, 1})->Args({500, 0})->Args({0, 0})
+BENCHMARK(BM_WorkerRegister)
+    ->ArgNames({"rows", "ordered"})
+    ->Args({500, 1})
+    ->Args({0, 1})
+    ->Args({500, 0})
+    ->Args({0, 0})
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -30,10 +30,11 @@ struct BigList
         dm = std::make_unique<TDM>();
         DM = dm.get();
         dm->connectTo(s);
-        dm->UpdateDBbySQL(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
-                                         "insert into SPECS (ID, NAME, WORKER_TAX_DEF, ISOLD) values (:i, 'Специальность ' || :i, "
-                                         ":i / 7.0, mod(:i, 2)); i = i + 1; end end")
-                              .arg(Rows));
+        dm->UpdateDBbySQL(
+            QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                           "insert into SPECS (ID, NAME, WORKER_TAX_DEF, ISOLD) values (:i, 'Специальность ' || :i, "
+                           ":i / 7.0, mod(:i, 2)); i = i + 1; end end")
+                .arg(Rows));
     }
     Dataset *dataset()
     {
@@ -49,8 +50,8 @@ struct BigList
         ColumnDesc old = ColumnDesc::text(QStringLiteral("Скрыт"), QStringLiteral("ISOLD"));
         old.editor = ColumnDesc::Lookup;
         old.lookup = dm->YESNO_CAT_Q;
-        return {ColumnDesc::text(QStringLiteral("Код"), QStringLiteral("ID")), ColumnDesc::text(QStringLiteral("Название"), QStringLiteral("NAME")),
-                rate, old};
+        return {ColumnDesc::text(QStringLiteral("Код"), QStringLiteral("ID")),
+                ColumnDesc::text(QStringLiteral("Название"), QStringLiteral("NAME")), rate, old};
     }
     QTemporaryDir dir;
     std::unique_ptr<TDM> dm;
@@ -117,7 +118,7 @@ void BM_GridFilter(benchmark::State &state)
 }
 BENCHMARK(BM_GridFilter)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -73,8 +73,9 @@ public:
             tried = true;
             const QString path = qEnvironmentVariable("BRANTEL_BIG_DB");
             if (path.isEmpty()) {
-                problem = QStringLiteral("BRANTEL_BIG_DB is not set: make the database with kvelar-admin generate FILE --workers 100000 "
-                                         "--orders 205000 and name it there");
+                problem = QStringLiteral(
+                    "BRANTEL_BIG_DB is not set: make the database with kvelar-admin generate FILE --workers 100000 "
+                    "--orders 205000 and name it there");
             } else {
                 try {
                     db = std::make_unique<BigDb>(path);
@@ -97,12 +98,18 @@ public:
         stale = IndexStats::staleTables(&m_db);
         tr = std::make_unique<Transaction>(&m_db, QStringLiteral("BenchTr"), Isolation::ReadCommittedReadOnly);
         // Full scans, once, to find the keys whatever the statistics.
-        largestOrder = scalar("select first 1 ODR_ID from ORDER_POINTS group by ODR_ID order by count(*) desc, ODR_ID").toLongLong();
+        largestOrder =
+            scalar("select first 1 ODR_ID from ORDER_POINTS group by ODR_ID order by count(*) desc, ODR_ID").toLongLong();
         recentOrder = scalar("select max(ID) from ORDERS where ORD_DATETIME < current_date").toLongLong();
-        pointOfLargest = scalar("select min(ID) from ORDER_POINTS where ODR_ID = :ID", {{QStringLiteral("ID"), largestOrder}}).toLongLong();
-        heaviestWorker = scalar("select first 1 WORKER_ID from WORKER_JOBS group by WORKER_ID order by count(*) desc, WORKER_ID").toLongLong();
-        busiestClient = scalar("select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc, CLIENT_ID").toLongLong();
-        middleClient = scalar("select first 1 skip 100 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc, CLIENT_ID").toLongLong();
+        pointOfLargest =
+            scalar("select min(ID) from ORDER_POINTS where ODR_ID = :ID", {{QStringLiteral("ID"), largestOrder}}).toLongLong();
+        heaviestWorker =
+            scalar("select first 1 WORKER_ID from WORKER_JOBS group by WORKER_ID order by count(*) desc, WORKER_ID").toLongLong();
+        busiestClient =
+            scalar("select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc, CLIENT_ID").toLongLong();
+        middleClient =
+            scalar("select first 1 skip 100 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc, CLIENT_ID")
+                .toLongLong();
         QStringList ids;
         {
             Statement st(&m_db, tr.get(), QStringLiteral("select ID from CLIETNS where ISOLD = 0 order by ID"));
@@ -115,16 +122,20 @@ public:
         monthStart = QDate(monthEnd.year(), monthEnd.month(), 1);
         std::printf("database %s: index statistics %s\n", path.toLocal8Bit().constData(),
                     stale.isEmpty() ? "fresh" : ("stale (" + stale.join(QStringLiteral(", ")) + ")").toLocal8Bit().constData());
-        std::printf("largest order %lld (point %lld), recent order %lld, busiest worker %lld, clients %lld (most orders) and %lld (middle), month %s..%s\n",
-                    largestOrder, pointOfLargest, recentOrder, heaviestWorker, busiestClient, middleClient,
-                    monthStart.toString(Qt::ISODate).toLatin1().constData(), monthEnd.toString(Qt::ISODate).toLatin1().constData());
+        std::printf(
+            "largest order %lld (point %lld), recent order %lld, busiest worker %lld, clients %lld (most orders) and %lld (middle), month %s..%s\n",
+            largestOrder, pointOfLargest, recentOrder, heaviestWorker, busiestClient, middleClient,
+            monthStart.toString(Qt::ISODate).toLatin1().constData(), monthEnd.toString(Qt::ISODate).toLatin1().constData());
         std::fflush(stdout);
     }
 
     QVariant scalar(const char *sql, const Params &params = {})
     {
         QVariant v;
-        run(QString::fromUtf8(sql), params, [&](Statement &st) { v = st.value(0); return false; });
+        run(QString::fromUtf8(sql), params, [&](Statement &st) {
+            v = st.value(0);
+            return false;
+        });
         return v;
     }
 
@@ -156,7 +167,10 @@ public:
         }
         const QStringList scans = StatementPlan::fullScans(plan);
         std::printf("---- %s%s\n%s\n", name.c_str(),
-                    scans.isEmpty() ? "" : (QStringLiteral(" (full scans: ") + scans.join(QStringLiteral(", ")) + QLatin1Char(')')).toLocal8Bit().constData(),
+                    scans.isEmpty() ? ""
+                                    : (QStringLiteral(" (full scans: ") + scans.join(QStringLiteral(", ")) + QLatin1Char(')'))
+                                          .toLocal8Bit()
+                                          .constData(),
                     plan.toLocal8Bit().constData());
         std::fflush(stdout);
     }
@@ -205,11 +219,17 @@ void BM_OrderJobs(benchmark::State &state)
     if (!db) { return; }
     const bool replacement = state.range(0) != 0;
     const bool recent = state.range(1) != 0;
-    std::string name = std::string("order jobs") + (recent ? " (recent order)" : "") + (replacement ? ", replacement" : ", fixed");
+    std::string name =
+        std::string("order jobs") + (recent ? " (recent order)" : "") + (replacement ? ", replacement" : ", fixed");
     measure(state, name, db, QString::fromUtf8(replacement ? ScaleSql::OrderJobs : ScaleSql::Fixed::OrderJobs),
             {{QStringLiteral("ORD_ID"), recent ? db->recentOrder : db->largestOrder}});
 }
-BENCHMARK(BM_OrderJobs)->ArgNames({"replacement", "recent"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+BENCHMARK(BM_OrderJobs)
+    ->ArgNames({"replacement", "recent"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_PointJobs(benchmark::State &state)
@@ -237,7 +257,10 @@ void BM_WorkerMonth(benchmark::State &state)
     try {
         for (auto _ : state) {
             QVariant lastMonth;
-            db->run(QString::fromUtf8(PlanWorkerHoursSql), worker, [&](Statement &st) { lastMonth = st.value(3); return false; });
+            db->run(QString::fromUtf8(PlanWorkerHoursSql), worker, [&](Statement &st) {
+                lastMonth = st.value(3);
+                return false;
+            });
             Params p = worker;
             p.insert(QStringLiteral("LASTMONTHHOURS"), lastMonth);
             rows = db->run(jobs, p);
@@ -258,7 +281,8 @@ void BM_PlanningMonth(benchmark::State &state)
     BigDb *db = BigDb::get(state);
     if (!db) { return; }
     TDM dm;
-    const QString sql = dm.Plan_Ord_Points_Q->selectSql()
+    const QString sql =
+        dm.Plan_Ord_Points_Q->selectSql()
         + QStringLiteral(" where   (ord_datetime between '%1' and '%2') order by ord_dateTime, StartTime")
               .arg(db->monthStart.toString(QStringLiteral("dd.MM.yyyy")), db->monthEnd.toString(QStringLiteral("dd.MM.yyyy")));
     measure(state, "planning month", db, sql, {});
@@ -271,8 +295,10 @@ void BM_PayrollMonth(benchmark::State &state)
     BigDb *db = BigDb::get(state);
     if (!db) { return; }
     TDM dm;
-    const QString sql = dm.Rep_ZP_Q->selectSql() + QStringLiteral("and o.client_id in(%1) order by w.id, o.id,  op.id").arg(db->allClients);
-    measure(state, "payroll month", db, sql, {{QStringLiteral("DATE1"), db->monthStart}, {QStringLiteral("DATE2"), db->monthEnd}});
+    const QString sql =
+        dm.Rep_ZP_Q->selectSql() + QStringLiteral("and o.client_id in(%1) order by w.id, o.id,  op.id").arg(db->allClients);
+    measure(state, "payroll month", db, sql,
+            {{QStringLiteral("DATE1"), db->monthStart}, {QStringLiteral("DATE2"), db->monthEnd}});
 }
 BENCHMARK(BM_PayrollMonth)->Unit(benchmark::kMillisecond);
 
@@ -285,17 +311,22 @@ void BM_SelectionClientFilter(benchmark::State &state)
     const qint64 client = state.range(1) == 0 ? db->busiestClient : db->middleClient;
     if (state.range(0) == 0) {
         const QString sql = QString::fromUtf8(ScaleSql::Fixed::WorkerSelectList)
-            + QString::fromUtf8(ScaleSql::Fixed::WorkerSelectClientCondition).arg(client);
+                            + QString::fromUtf8(ScaleSql::Fixed::WorkerSelectClientCondition).arg(client);
         measure(state, state.range(1) == 0 ? "client filter, fixed" : "client filter (middle client), fixed", db, sql, {});
     } else {
         measure(state, state.range(1) == 0 ? "client filter, replacement" : "client filter (middle client), replacement", db,
                 QString::fromUtf8(ScaleSql::WorkerSelectForClient), {{QStringLiteral("WORKED_FOR_CLIENT"), client}});
     }
 }
-BENCHMARK(BM_SelectionClientFilter)->ArgNames({"replacement", "middle"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
+BENCHMARK(BM_SelectionClientFilter)
+    ->ArgNames({"replacement", "middle"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

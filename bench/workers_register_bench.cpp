@@ -71,7 +71,8 @@ void makeRegisterWide(TDM &dm)
     Dataset *ds = dm.WorkersList_Q;
     ds->close();
     ds->setRowByKey(false);
-    ds->setSelectSql(TdmWorkers::workerCardColumnsSql() + QStringLiteral("from workers w where w.ISOLD = 0\norder by FIO_SHORT, ID"));
+    ds->setSelectSql(TdmWorkers::workerCardColumnsSql()
+                     + QStringLiteral("from workers w where w.ISOLD = 0\norder by FIO_SHORT, ID"));
 }
 
 // Start-up's boxes answered as a person would: signs in as the first user.
@@ -390,8 +391,10 @@ void BM_SelectionDialogClientFilter(benchmark::State &state)
 {
     auto r = makeRegister(state, true);
     if (!r) { return; }
-    const qint64 client = r->dm().readValue(QStringLiteral(
-        "select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc, CLIENT_ID")).toLongLong();
+    const qint64 client = r->dm()
+                              .readValue(QStringLiteral(
+                                  "select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc, CLIENT_ID"))
+                              .toLongLong();
     TWorkerSelect_Frm dlg;
     dlg.openList();
     QComboBox *cb = dlg.Filter->WorkedFor_CB;
@@ -413,7 +416,7 @@ void BM_SelectionDialogClientFilter(benchmark::State &state)
 }
 BENCHMARK(BM_SelectionDialogClientFilter)->ArgName("replacement")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -82,9 +82,7 @@ Args parse(const QStringList &args, const QStringList &known, const QStringList 
 void expectPositional(const Args &a, int count, const char *what)
 {
     if (a.positional.size() < count) { throw UsageError{QStringLiteral("Не указано: %1.").arg(QString::fromUtf8(what))}; }
-    if (a.positional.size() > count) {
-        throw UsageError{QStringLiteral("Лишний аргумент: %1.").arg(a.positional.at(count))};
-    }
+    if (a.positional.size() > count) { throw UsageError{QStringLiteral("Лишний аргумент: %1.").arg(a.positional.at(count))}; }
 }
 
 int positiveNumber(const Args &a, const QString &name)
@@ -138,9 +136,11 @@ int cmdCreate(const QStringList &args)
     const Args a = parse(args, {QStringLiteral("login"), QStringLiteral("password")}, {QStringLiteral("password-stdin")});
     expectPositional(a, 1, "файл базы данных");
     const QString file = a.positional.at(0);
-    if (QFileInfo::exists(file)) { throw DbError(QStringLiteral("Файл %1 уже существует; create создаёт только новую базу.").arg(file)); }
+    if (QFileInfo::exists(file)) {
+        throw DbError(QStringLiteral("Файл %1 уже существует; create создаёт только новую базу.").arg(file));
+    }
     const QString login = checkedLogin(a.has(QStringLiteral("login")) ? a.option(QStringLiteral("login"))
-                                                                     : Terminal::askLine(QStringLiteral("Имя директора: ")));
+                                                                      : Terminal::askLine(QStringLiteral("Имя директора: ")));
     const QString password = passwordFrom(a);
     DbFile::createNew(file, [&](Connection &db) {
         Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
@@ -202,7 +202,10 @@ QStringList fillDemo(Connection &db, const QString &file)
     const DemoSummary s = DemoData::fill(&db, &tr, ids[0], ids[2], QDate::currentDate());
     tr.commit();
     lines << QStringLiteral("Сотрудников: %1, клиентов: %2, заказов: %3, назначений: %4.")
-                 .arg(s.workers).arg(s.clients).arg(s.orders).arg(s.jobs);
+                 .arg(s.workers)
+                 .arg(s.clients)
+                 .arg(s.orders)
+                 .arg(s.jobs);
     return lines;
 }
 
@@ -227,8 +230,9 @@ int cmdDemo(const QStringList &args)
 
 int cmdGenerate(const QStringList &args)
 {
-    const Args a = parse(args, {QStringLiteral("workers"), QStringLiteral("orders"), QStringLiteral("clients"), QStringLiteral("years"),
-                                QStringLiteral("seed")},
+    const Args a = parse(args,
+                         {QStringLiteral("workers"), QStringLiteral("orders"), QStringLiteral("clients"), QStringLiteral("years"),
+                          QStringLiteral("seed")},
                          {QStringLiteral("no-statistics")});
     expectPositional(a, 1, "файл базы данных");
     const QString file = a.positional.at(0);
@@ -237,7 +241,9 @@ int cmdGenerate(const QStringList &args)
     o.orders = positiveNumber(a, QStringLiteral("orders"));
     if (a.has(QStringLiteral("clients"))) {
         o.clients = positiveNumber(a, QStringLiteral("clients"));
-        if (o.clients == 0 && o.orders > 0) { throw UsageError{QStringLiteral("Заказам нужен хотя бы один клиент (--clients).")}; }
+        if (o.clients == 0 && o.orders > 0) {
+            throw UsageError{QStringLiteral("Заказам нужен хотя бы один клиент (--clients).")};
+        }
     }
     if (a.has(QStringLiteral("years"))) {
         o.years = positiveNumber(a, QStringLiteral("years"));
@@ -261,10 +267,18 @@ int cmdGenerate(const QStringList &args)
         // tables, as in a database the program filled.
         DbFile::createNew(file, fill, true, !statistics);
     }
-    out() << QStringLiteral("Добавлено: клиентов %1, сотрудников %2 (из них работают почти каждый день %3), заказов %4 (больших %5), "
-                            "пунктов %6, назначений %7, строк отчёта %8, ставок заказов %9.")
-                 .arg(s.clients).arg(s.workers).arg(s.heavyWorkers).arg(s.orders).arg(s.largeOrders).arg(s.points).arg(s.jobs)
-                 .arg(s.reports).arg(s.rateLines)
+    out() << QStringLiteral(
+                 "Добавлено: клиентов %1, сотрудников %2 (из них работают почти каждый день %3), заказов %4 (больших %5), "
+                 "пунктов %6, назначений %7, строк отчёта %8, ставок заказов %9.")
+                 .arg(s.clients)
+                 .arg(s.workers)
+                 .arg(s.heavyWorkers)
+                 .arg(s.orders)
+                 .arg(s.largeOrders)
+                 .arg(s.points)
+                 .arg(s.jobs)
+                 .arg(s.reports)
+                 .arg(s.rateLines)
           << Qt::endl;
     // The indexes were counted while the tables were empty (or smaller).
     if (statistics) {
@@ -293,7 +307,7 @@ int cmdStatistics(const QStringList &args)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 QString usage()
 {
@@ -336,4 +350,4 @@ int run(const QStringList &args)
     }
 }
 
-} // namespace AdminCommands
+}   // namespace AdminCommands

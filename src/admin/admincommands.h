@@ -9,4 +9,4 @@ namespace AdminCommands {
 int run(const QStringList &args);
 QString usage();
 
-} // namespace AdminCommands
+}   // namespace AdminCommands

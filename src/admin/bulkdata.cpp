@@ -47,8 +47,9 @@ struct Shift
 
 const QList<Shift> &shifts()
 {
-    static const QList<Shift> list = {{QTime(8, 0), QTime(17, 0), 30}, {QTime(9, 0), QTime(18, 0), 25}, {QTime(9, 0), QTime(14, 0), 10},
-                                      {QTime(10, 0), QTime(22, 0), 10}, {QTime(20, 0), QTime(8, 0), 10}, {QTime(14, 0), QTime(20, 30), 10},
+    static const QList<Shift> list = {{QTime(8, 0), QTime(17, 0), 30}, {QTime(9, 0), QTime(18, 0), 25},
+                                      {QTime(9, 0), QTime(14, 0), 10}, {QTime(10, 0), QTime(22, 0), 10},
+                                      {QTime(20, 0), QTime(8, 0), 10}, {QTime(14, 0), QTime(20, 30), 10},
                                       {QTime(7, 0), QTime(19, 0), 5}};
     return list;
 }
@@ -71,13 +72,13 @@ class KeySource
 public:
     KeySource(Connection *db, Transaction *tr, const QString &generator, qint64 block = 4096)
         : m_db(db), m_tr(tr), m_generator(generator), m_block(block)
-    {
-    }
+    {}
     qint64 next()
     {
         if (m_next == 0 || m_next > m_last) {
             // The generator name is one of ours, never user text.
-            m_last = scalarOf(m_db, m_tr, QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(m_generator).arg(m_block)).toLongLong();
+            m_last = scalarOf(m_db, m_tr, QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(m_generator).arg(m_block))
+                         .toLongLong();
             m_next = m_last - m_block + 1;
         }
         return m_next++;
@@ -96,9 +97,9 @@ struct Client
 {
     qint64 id = 0;
     QString address;
-    QVector<int> specs;      // indexes into the specialties
+    QVector<int> specs;   // indexes into the specialties
     QVector<qint64> deps;
-    QVector<RateLine> lines; // default lines, in key order
+    QVector<RateLine> lines;   // default lines, in key order
     int markup = 0;
 };
 
@@ -107,10 +108,10 @@ struct Workers
 {
     QVector<qint64> ids;
     QVector<bool> male, lkm, dismissed, bank;
-    QVector<int> heavy;       // indexes of the workers who work most days
-    QVector<int> pool;        // the others who work at all, the busiest first
-    QVector<int> lastDay;     // the last day a worker got a job (one shift a day)
-    QVector<int> lastClient;  // the client of his last job, -1 for none
+    QVector<int> heavy;           // indexes of the workers who work most days
+    QVector<int> pool;            // the others who work at all, the busiest first
+    QVector<int> lastDay;         // the last day a worker got a job (one shift a day)
+    QVector<int> lastClient;      // the client of his last job, -1 for none
     QVector<quint16> specCount;   // jobs per worker and specialty
 };
 
@@ -127,7 +128,7 @@ struct PlannedPoint
 struct PlannedOrder
 {
     int client = 0;
-    int changedLine = -1;    // an order line whose rate the manager changed
+    int changedLine = -1;   // an order line whose rate the manager changed
     Money change;
     QVector<PlannedPoint> points;
 };
@@ -139,8 +140,7 @@ class Generator
 public:
     Generator(Connection *db, Transaction *tr, const BulkOptions &o)
         : m_db(db), m_tr(tr), m_o(o), m_rnd(o.seed), m_today(o.today.isValid() ? o.today : QDate::currentDate())
-    {
-    }
+    {}
 
     BulkSummary run()
     {
@@ -155,7 +155,10 @@ public:
     }
 
 private:
-    QVariant anyUser() { return m_users.isEmpty() ? QVariant() : QVariant(m_users.at(m_rnd.below(static_cast<int>(m_users.size())))); }
+    QVariant anyUser()
+    {
+        return m_users.isEmpty() ? QVariant() : QVariant(m_users.at(m_rnd.below(static_cast<int>(m_users.size()))));
+    }
     double unit() { return static_cast<double>(m_rnd.next() >> 11) * (1.0 / 9007199254740992.0); }
 
     void loadSpecs()
@@ -163,7 +166,10 @@ private:
         QHash<QString, bool> medical;
         for (const auto &t : ReferenceData::trades()) { medical.insert(QString::fromUtf8(t.name), t.needsMedicalBook); }
         {
-            Statement st(m_db, m_tr, QStringLiteral("select ID, WORKER_TAX_DEF, EMPL_TAX_DEF, NAME from SPECS where ISOLD = 0 or ISOLD is null order by ID"));
+            Statement st(
+                m_db, m_tr,
+                QStringLiteral(
+                    "select ID, WORKER_TAX_DEF, EMPL_TAX_DEF, NAME from SPECS where ISOLD = 0 or ISOLD is null order by ID"));
             st.openCursor();
             while (st.fetch()) {
                 m_specs << Specialty{st.value(0).toLongLong(), st.value(1).value<Money>(), st.value(2).value<Money>(),
@@ -171,7 +177,8 @@ private:
             }
         }
         if (!m_specs.isEmpty()) { return; }
-        RowWriter w(m_db, m_tr, QStringLiteral("SPECS"), {QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF"), QStringLiteral("EMPL_TAX_DEF")});
+        RowWriter w(m_db, m_tr, QStringLiteral("SPECS"),
+                    {QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF"), QStringLiteral("EMPL_TAX_DEF")});
         for (const auto &t : ReferenceData::trades()) {
             Specialty s{0, Money::fromInt(t.workerRate), Money::fromInt(t.clientRate), t.needsMedicalBook};
             s.id = w.insert({QString::fromUtf8(t.name), money(s.workerRate), money(s.clientRate)});
@@ -206,14 +213,17 @@ private:
     {
         const int count = m_o.clients >= 0 ? m_o.clients : (m_o.orders > 0 ? qMax(5, m_o.orders / 200) : 0);
         RowWriter clients(m_db, m_tr, QStringLiteral("CLIETNS"),
-                          {QStringLiteral("CLIENTNAME"), QStringLiteral("SHORTNAME"), QStringLiteral("ADRESJURE"), QStringLiteral("ADRESFACT"),
-                           QStringLiteral("PHONE"), QStringLiteral("INN"), QStringLiteral("KPP"), QStringLiteral("COMM")});
+                          {QStringLiteral("CLIENTNAME"), QStringLiteral("SHORTNAME"), QStringLiteral("ADRESJURE"),
+                           QStringLiteral("ADRESFACT"), QStringLiteral("PHONE"), QStringLiteral("INN"), QStringLiteral("KPP"),
+                           QStringLiteral("COMM")});
         RowWriter contacts(m_db, m_tr, QStringLiteral("CLIENT_CONTACTS"),
-                           {QStringLiteral("CLIENT_ID"), QStringLiteral("FIO"), QStringLiteral("POST"), QStringLiteral("PHONES"), QStringLiteral("EMAIL")});
+                           {QStringLiteral("CLIENT_ID"), QStringLiteral("FIO"), QStringLiteral("POST"), QStringLiteral("PHONES"),
+                            QStringLiteral("EMAIL")});
         RowWriter deps(m_db, m_tr, QStringLiteral("CLIENT_DEPS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("NAME")});
         RowWriter taxes(m_db, m_tr, QStringLiteral("CLIENT_TAXES"),
-                        {QStringLiteral("CLIENT_ID"), QStringLiteral("IS_COMMON"), QStringLiteral("SPEC_ID"), QStringLiteral("HAVE_LKM"),
-                         QStringLiteral("HOURS_OT"), QStringLiteral("HOURS_DO"), QStringLiteral("STAVKA")});
+                        {QStringLiteral("CLIENT_ID"), QStringLiteral("IS_COMMON"), QStringLiteral("SPEC_ID"),
+                         QStringLiteral("HAVE_LKM"), QStringLiteral("HOURS_OT"), QStringLiteral("HOURS_DO"),
+                         QStringLiteral("STAVKA")});
         const int specCount = static_cast<int>(m_specs.size());
         const Money band = Money::fromInt(160);
         for (int i = 0; i < count; ++i) {
@@ -221,19 +231,22 @@ private:
             c.address = ReferenceData::randomStreetAddress(m_rnd);
             c.markup = m_rnd.between(0, 4) * 10;
             const QString shortName = ReferenceData::clientShortName(i);
-            c.id = clients.insert({ReferenceData::clientFullName(shortName, i), shortName, ReferenceData::randomStreetAddress(m_rnd), c.address,
-                                   QStringLiteral("+7 (495) %1-%2-%3").arg(m_rnd.digits(3), m_rnd.digits(2), m_rnd.digits(2)),
-                                   QStringLiteral("77") + m_rnd.digits(8), QStringLiteral("7701") + m_rnd.digits(5),
-                                   m_rnd.chance(40) ? QVariant(QStringLiteral("Оплата по безналичному расчёту, счёт раз в неделю.")) : QVariant()});
+            c.id = clients.insert(
+                {ReferenceData::clientFullName(shortName, i), shortName, ReferenceData::randomStreetAddress(m_rnd), c.address,
+                 QStringLiteral("+7 (495) %1-%2-%3").arg(m_rnd.digits(3), m_rnd.digits(2), m_rnd.digits(2)),
+                 QStringLiteral("77") + m_rnd.digits(8), QStringLiteral("7701") + m_rnd.digits(5),
+                 m_rnd.chance(40) ? QVariant(QStringLiteral("Оплата по безналичному расчёту, счёт раз в неделю.")) : QVariant()});
             const int contactCount = m_rnd.between(1, 3);
             for (int k = 0; k < contactCount; ++k) {
                 contacts.insert({c.id, ReferenceData::randomPerson(m_rnd).fio, ReferenceData::contactPosts().at(k),
-                                 ReferenceData::randomPhone(m_rnd), QStringLiteral("office%1@client%2.ru").arg(k + 1).arg(i + 1)});
+                                 ReferenceData::randomPhone(m_rnd),
+                                 QStringLiteral("office%1@client%2.ru").arg(k + 1).arg(i + 1)});
             }
             const int depCount = m_rnd.between(1, 3);
             const int firstDep = m_rnd.below(static_cast<int>(ReferenceData::departmentNames().size()));
             for (int k = 0; k < depCount; ++k) {
-                c.deps << deps.insert({c.id, ReferenceData::departmentNames().at((firstDep + k) % ReferenceData::departmentNames().size())});
+                c.deps << deps.insert(
+                    {c.id, ReferenceData::departmentNames().at((firstDep + k) % ReferenceData::departmentNames().size())});
             }
             const int t = m_rnd.below(100);
             const int trades = qMin(specCount, t < 30 ? 1 : t < 75 ? 2 : 3);
@@ -279,18 +292,42 @@ private:
         IdBlock keys(m_db, m_tr, QStringLiteral("GEN_WORKERS_ID"), n);
         KeySource commentKeys(m_db, m_tr, QStringLiteral("GEN_WORKER_COMMENTS_ID"));
         RowWriter workers(m_db, m_tr, QStringLiteral("WORKERS"),
-                          {QStringLiteral("ID"), QStringLiteral("FIO"), QStringLiteral("FIO_SHORT"), QStringLiteral("PHONE1"), QStringLiteral("PHONE2"),
-                           QStringLiteral("EMAIL1"), QStringLiteral("GEND_ID"), QStringLiteral("BIRTHDATE"), QStringLiteral("BIRTH_PLACE"),
-                           QStringLiteral("PASSPORT_SER"), QStringLiteral("PASSPORT_NUM"), QStringLiteral("PASSP_ORGAN"), QStringLiteral("PASSPDATE"),
-                           QStringLiteral("PASSP_ORG_COD"), QStringLiteral("REG_ADRES"), QStringLiteral("PROPISKA"), QStringLiteral("FACT_ADRES"),
-                           QStringLiteral("METRO_ID"), QStringLiteral("EMPLOYEDDATE"), QStringLiteral("COMPUSERLEVEL_ID"), QStringLiteral("HAVELKM"),
-                           QStringLiteral("LKMDATE"), QStringLiteral("BANKCARD"), QStringLiteral("BANKBILL"), QStringLiteral("BANKNAME"),
-                           QStringLiteral("WROST"), QStringLiteral("WSIZE"), QStringLiteral("ISFREECAND"), QStringLiteral("WSTATUS_ID"),
-                           QStringLiteral("ISOLD"), QStringLiteral("DEPARTMENT_ID"), QStringLiteral("COMMS")},
+                          {QStringLiteral("ID"),
+                           QStringLiteral("FIO"),
+                           QStringLiteral("FIO_SHORT"),
+                           QStringLiteral("PHONE1"),
+                           QStringLiteral("PHONE2"),
+                           QStringLiteral("EMAIL1"),
+                           QStringLiteral("GEND_ID"),
+                           QStringLiteral("BIRTHDATE"),
+                           QStringLiteral("BIRTH_PLACE"),
+                           QStringLiteral("PASSPORT_SER"),
+                           QStringLiteral("PASSPORT_NUM"),
+                           QStringLiteral("PASSP_ORGAN"),
+                           QStringLiteral("PASSPDATE"),
+                           QStringLiteral("PASSP_ORG_COD"),
+                           QStringLiteral("REG_ADRES"),
+                           QStringLiteral("PROPISKA"),
+                           QStringLiteral("FACT_ADRES"),
+                           QStringLiteral("METRO_ID"),
+                           QStringLiteral("EMPLOYEDDATE"),
+                           QStringLiteral("COMPUSERLEVEL_ID"),
+                           QStringLiteral("HAVELKM"),
+                           QStringLiteral("LKMDATE"),
+                           QStringLiteral("BANKCARD"),
+                           QStringLiteral("BANKBILL"),
+                           QStringLiteral("BANKNAME"),
+                           QStringLiteral("WROST"),
+                           QStringLiteral("WSIZE"),
+                           QStringLiteral("ISFREECAND"),
+                           QStringLiteral("WSTATUS_ID"),
+                           QStringLiteral("ISOLD"),
+                           QStringLiteral("DEPARTMENT_ID"),
+                           QStringLiteral("COMMS")},
                           false);
         RowWriter comments(m_db, m_tr, QStringLiteral("WORKER_COMMENTS"),
-                           {QStringLiteral("ID"), QStringLiteral("WORKER_ID"), QStringLiteral("DATE_COMM"), QStringLiteral("COMMENT"),
-                            QStringLiteral("IS_ACTUAL"), QStringLiteral("UPDATEUSER_ID")},
+                           {QStringLiteral("ID"), QStringLiteral("WORKER_ID"), QStringLiteral("DATE_COMM"),
+                            QStringLiteral("COMMENT"), QStringLiteral("IS_ACTUAL"), QStringLiteral("UPDATEUSER_ID")},
                            false);
         const QDate firstDay = m_today.addYears(-m_o.years);
         QVector<int> working;
@@ -306,25 +343,43 @@ private:
             const QDate birth = m_rnd.dateBetween(QDate(1962, 1, 1), QDate(2005, 12, 31));
             const QString address = ReferenceData::randomStreetAddress(m_rnd);
             const QString card = QStringLiteral("2202 20%1 %2 %3").arg(m_rnd.digits(2), m_rnd.digits(4), m_rnd.digits(4));
-            workers.insert({id, person.fio, TDM::GetShortName(person.fio), ReferenceData::randomPhone(m_rnd),
+            workers.insert({id,
+                            person.fio,
+                            TDM::GetShortName(person.fio),
+                            ReferenceData::randomPhone(m_rnd),
                             m_rnd.chance(20) ? QVariant(ReferenceData::randomPhone(m_rnd)) : QVariant(),
                             m_rnd.chance(35) ? QVariant(QStringLiteral("worker%1@example.ru").arg(id)) : QVariant(),
-                            person.male ? GenderMale : GenderFemale, birth, m_rnd.pick(ReferenceData::birthTowns()), m_rnd.digits(4),
-                            m_rnd.digits(6), m_rnd.pick(ReferenceData::passportOrgans()), birth.addYears(20).addDays(m_rnd.between(10, 300)),
-                            QStringLiteral("%1-%2").arg(m_rnd.digits(3), m_rnd.digits(3)), address, address,
-                            m_rnd.chance(70) ? address : ReferenceData::randomStreetAddress(m_rnd), m_rnd.pick(m_stations),
-                            m_rnd.dateBetween(firstDay, m_today), 2001 + m_rnd.below(4), lkm ? 1 : 0,
+                            person.male ? GenderMale : GenderFemale,
+                            birth,
+                            m_rnd.pick(ReferenceData::birthTowns()),
+                            m_rnd.digits(4),
+                            m_rnd.digits(6),
+                            m_rnd.pick(ReferenceData::passportOrgans()),
+                            birth.addYears(20).addDays(m_rnd.between(10, 300)),
+                            QStringLiteral("%1-%2").arg(m_rnd.digits(3), m_rnd.digits(3)),
+                            address,
+                            address,
+                            m_rnd.chance(70) ? address : ReferenceData::randomStreetAddress(m_rnd),
+                            m_rnd.pick(m_stations),
+                            m_rnd.dateBetween(firstDay, m_today),
+                            2001 + m_rnd.below(4),
+                            lkm ? 1 : 0,
                             lkm ? QVariant(m_rnd.dateBetween(m_today.addDays(-300), m_today.addDays(200))) : QVariant(),
-                            bank ? QVariant(card) : QVariant(), bank && m_rnd.chance(40) ? QVariant(QStringLiteral("40817810") + m_rnd.digits(12)) : QVariant(),
+                            bank ? QVariant(card) : QVariant(),
+                            bank && m_rnd.chance(40) ? QVariant(QStringLiteral("40817810") + m_rnd.digits(12)) : QVariant(),
                             bank ? QVariant(m_rnd.pick(ReferenceData::banks())) : QVariant(),
-                            person.male ? m_rnd.between(165, 195) : m_rnd.between(155, 180), person.male ? m_rnd.between(46, 58) : m_rnd.between(40, 52),
-                            m_rnd.chance(3) ? 1 : 0, status, dismissed ? 1 : 0, 6001 + m_rnd.below(3),
+                            person.male ? m_rnd.between(165, 195) : m_rnd.between(155, 180),
+                            person.male ? m_rnd.between(46, 58) : m_rnd.between(40, 52),
+                            m_rnd.chance(3) ? 1 : 0,
+                            status,
+                            dismissed ? 1 : 0,
+                            6001 + m_rnd.below(3),
                             m_rnd.chance(10) ? QVariant(QStringLiteral("Рекомендован знакомым сотрудником.")) : QVariant()});
             if (m_rnd.chance(30)) {
                 const int commentCount = m_rnd.between(1, 3);
                 for (int k = 0; k < commentCount; ++k) {
-                    comments.insert({commentKeys.next(), id, m_rnd.dateBetween(firstDay, m_today), m_rnd.pick(ReferenceData::workerNotes()),
-                                     m_rnd.chance(60) ? 1 : 0, anyUser()});
+                    comments.insert({commentKeys.next(), id, m_rnd.dateBetween(firstDay, m_today),
+                                     m_rnd.pick(ReferenceData::workerNotes()), m_rnd.chance(60) ? 1 : 0, anyUser()});
                 }
             }
             w.ids << id;
@@ -338,9 +393,7 @@ private:
         // rest says how often they work (the first ones far more often).
         for (int i = static_cast<int>(working.size()) - 1; i > 0; --i) { std::swap(working[i], working[m_rnd.below(i + 1)]); }
         const int heavy = n / HeavyWorkerEvery;
-        for (int i : working) {
-            (w.heavy.size() < heavy && !w.dismissed.at(i) ? w.heavy : w.pool) << i;
-        }
+        for (int i : working) { (w.heavy.size() < heavy && !w.dismissed.at(i) ? w.heavy : w.pool) << i; }
         w.lastDay.fill(INT_MIN, n);
         w.lastClient.fill(-1, n);
         w.specCount.fill(0, static_cast<qsizetype>(n) * m_specs.size());
@@ -406,7 +459,10 @@ private:
     // on a point that wants his gender, then the others.
     void staff(QVector<PlannedOrder> &orders, int day, int daysBack)
     {
-        struct Slot { int order, point; };
+        struct Slot
+        {
+            int order, point;
+        };
         QVector<Slot> openings;
         for (int o = 0; o < orders.size(); ++o) {
             for (int p = 0; p < orders.at(o).points.size(); ++p) { openings << Slot{o, p}; }
@@ -429,7 +485,8 @@ private:
             while (pt.workers.size() < pt.staffed && !m_w.pool.isEmpty()) {
                 bool booked = false;
                 for (int attempt = 0; attempt < 30 && !booked; ++attempt) {
-                    const int w = m_w.pool.at(qMin(static_cast<int>(poolSize * std::pow(unit(), 1.5)), static_cast<int>(poolSize) - 1));
+                    const int w =
+                        m_w.pool.at(qMin(static_cast<int>(poolSize * std::pow(unit(), 1.5)), static_cast<int>(poolSize) - 1));
                     if (!suits(w, pt.gender, day)) { continue; }
                     book(pt, w, day, orders.at(s.order).client);
                     booked = true;
@@ -474,28 +531,30 @@ void Generator::addOrders()
     KeySource jobKeys(m_db, m_tr, QStringLiteral("GEN_WORKER_JOBS_ID"));
     KeySource reportKeys(m_db, m_tr, QStringLiteral("GEN_ORDER_POINTS_REPORTS_ID"));
     RowWriter orders(m_db, m_tr, QStringLiteral("ORDERS"),
-                     {QStringLiteral("ID"), QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("ORDADRESTEXT"),
-                      QStringLiteral("ORDER_COMMS"), QStringLiteral("IS_CLOSED"), QStringLiteral("CREATORUSER_ID"), QStringLiteral("CREATDATETIME"),
-                      QStringLiteral("UPDATEUSER_ID")},
+                     {QStringLiteral("ID"), QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"),
+                      QStringLiteral("ORDADRESTEXT"), QStringLiteral("ORDER_COMMS"), QStringLiteral("IS_CLOSED"),
+                      QStringLiteral("CREATORUSER_ID"), QStringLiteral("CREATDATETIME"), QStringLiteral("UPDATEUSER_ID")},
                      false);
     RowWriter lines(m_db, m_tr, QStringLiteral("CLIENT_TAXES"),
-                    {QStringLiteral("ID"), QStringLiteral("CLIENT_ID"), QStringLiteral("ORDER_ID"), QStringLiteral("IS_COMMON"), QStringLiteral("SPEC_ID"),
-                     QStringLiteral("HAVE_LKM"), QStringLiteral("HOURS_OT"), QStringLiteral("HOURS_DO"), QStringLiteral("STAVKA")},
+                    {QStringLiteral("ID"), QStringLiteral("CLIENT_ID"), QStringLiteral("ORDER_ID"), QStringLiteral("IS_COMMON"),
+                     QStringLiteral("SPEC_ID"), QStringLiteral("HAVE_LKM"), QStringLiteral("HOURS_OT"),
+                     QStringLiteral("HOURS_DO"), QStringLiteral("STAVKA")},
                     false);
     RowWriter points(m_db, m_tr, QStringLiteral("ORDER_POINTS"),
-                     {QStringLiteral("ID"), QStringLiteral("ODR_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("GEND_ID"), QStringLiteral("STARTTIME"),
-                      QStringLiteral("ENDTIME"), QStringLiteral("PLANWORKERSNUM"), QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")},
+                     {QStringLiteral("ID"), QStringLiteral("ODR_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("GEND_ID"),
+                      QStringLiteral("STARTTIME"), QStringLiteral("ENDTIME"), QStringLiteral("PLANWORKERSNUM"),
+                      QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")},
                      false);
     RowWriter jobs(m_db, m_tr, QStringLiteral("WORKER_JOBS"),
-                   {QStringLiteral("ID"), QStringLiteral("ORDER_POINT_ID"), QStringLiteral("WORKER_ID"), QStringLiteral("SPEC_ID"),
-                    QStringLiteral("START_TIME"), QStringLiteral("END_TIME"), QStringLiteral("HOURS"), QStringLiteral("TARIF"),
-                    QStringLiteral("SHTRAF"), QStringLiteral("UNIFORM"), QStringLiteral("PAYED"), QStringLiteral("COMMS"),
-                    QStringLiteral("UPDATEUSER_ID")},
+                   {QStringLiteral("ID"), QStringLiteral("ORDER_POINT_ID"), QStringLiteral("WORKER_ID"),
+                    QStringLiteral("SPEC_ID"), QStringLiteral("START_TIME"), QStringLiteral("END_TIME"), QStringLiteral("HOURS"),
+                    QStringLiteral("TARIF"), QStringLiteral("SHTRAF"), QStringLiteral("UNIFORM"), QStringLiteral("PAYED"),
+                    QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")},
                    false);
     RowWriter reports(m_db, m_tr, QStringLiteral("ORDER_POINTS_REPORTS"),
-                      {QStringLiteral("ID"), QStringLiteral("ORDER_ID"), QStringLiteral("CLIENT_DEP_ID"), QStringLiteral("MANSNUM"),
-                       QStringLiteral("HOURS"), QStringLiteral("DOGOVOR_PRICE"), QStringLiteral("SUMM"), QStringLiteral("COMMS"),
-                       QStringLiteral("UPDATEUSER_ID")},
+                      {QStringLiteral("ID"), QStringLiteral("ORDER_ID"), QStringLiteral("CLIENT_DEP_ID"),
+                       QStringLiteral("MANSNUM"), QStringLiteral("HOURS"), QStringLiteral("DOGOVOR_PRICE"),
+                       QStringLiteral("SUMM"), QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")},
                       false);
 
     // Days from `years` back to two weeks ahead; business grows, so later
@@ -546,8 +605,9 @@ void Generator::addOrders()
             const bool closed = day < -7 || (past && m_rnd.chance(50));
             const QDateTime created(date.addDays(-m_rnd.between(1, 10)), QTime(9, 0).addSecs(60 * m_rnd.below(600)));
             const QVariant user = anyUser();
-            orders.insert({orderId, c.id, date, c.address, m_rnd.chance(30) ? QVariant(m_rnd.pick(ReferenceData::orderNotes())) : QVariant(),
-                           closed ? 1 : 0, user, created, m_rnd.chance(80) ? user : anyUser()});
+            orders.insert({orderId, c.id, date, c.address,
+                           m_rnd.chance(30) ? QVariant(m_rnd.pick(ReferenceData::orderNotes())) : QVariant(), closed ? 1 : 0,
+                           user, created, m_rnd.chance(80) ? user : anyUser()});
             ++m_sum.orders;
             if (o.points.size() == LargePoints) { ++m_sum.largeOrders; }
             // The order's own copy of the client's default lines.
@@ -574,14 +634,17 @@ void Generator::addOrders()
                     const Money hours = noShow ? Money() : shiftHours(shift.start, end);
                     const Money fine = past && (noShow ? m_rnd.chance(50) : m_rnd.chance(3)) ? Money::fromInt(500) : Money();
                     const Money uniform = m_rnd.chance(5) ? Money::fromInt(300) : Money();
-                    const Money gross = hours.isZero() ? Money()
-                                                       : jobGross(c.lines, m_specs.at(pt.spec).workerRate, o.changedLine, o.change, pt.spec,
-                                                                  m_w.lkm.at(w) ? 1 : 0, Money::fromRaw(hoursForRate.at(w)), hours);
+                    const Money gross = hours.isZero()
+                                            ? Money()
+                                            : jobGross(c.lines, m_specs.at(pt.spec).workerRate, o.changedLine, o.change, pt.spec,
+                                                       m_w.lkm.at(w) ? 1 : 0, Money::fromRaw(hoursForRate.at(w)), hours);
                     const int age = -day;
                     const int paidChance = !closed || age <= 30 ? 0 : age <= 60 ? 70 : m_w.bank.at(w) ? 98 : 90;
-                    jobs.insert({jobKeys.next(), pointId, m_w.ids.at(w), spec.id, shift.start, end, money(hours), money(gross - fine - uniform),
-                                 money(fine), money(uniform), m_rnd.chance(paidChance) ? 1 : 0,
-                                 noShow ? QVariant(QStringLiteral("Не вышел на смену")) : !fine.isZero() ? QVariant(QStringLiteral("Опоздание")) : QVariant(),
+                    jobs.insert({jobKeys.next(), pointId, m_w.ids.at(w), spec.id, shift.start, end, money(hours),
+                                 money(gross - fine - uniform), money(fine), money(uniform), m_rnd.chance(paidChance) ? 1 : 0,
+                                 noShow           ? QVariant(QStringLiteral("Не вышел на смену"))
+                                 : !fine.isZero() ? QVariant(QStringLiteral("Опоздание"))
+                                                  : QVariant(),
                                  anyUser()});
                     curHours[w] += hours.raw();
                     ++m_sum.jobs;
@@ -591,7 +654,8 @@ void Generator::addOrders()
                 if (past && worked > 0) {
                     const Money price = spec.clientRate + Money::fromInt(c.markup);
                     const qint64 dep = m_rnd.chance(80) ? c.deps.at(m_rnd.below(static_cast<int>(c.deps.size()))) : 0;
-                    reports.insert({reportKeys.next(), orderId, dep, worked, money(fullHours), money(price), money(price * fullHours * worked),
+                    reports.insert({reportKeys.next(), orderId, dep, worked, money(fullHours), money(price),
+                                    money(price * fullHours * worked),
                                     m_rnd.chance(10) ? QVariant(QStringLiteral("По табелю клиента")) : QVariant(), anyUser()});
                     ++m_sum.reports;
                 }
@@ -625,17 +689,15 @@ void Generator::addWorkerSpecs()
         for (int k = 0; k < take; ++k) {
             const int client = m_w.lastClient.at(w);
             const bool proven = client >= 0 && k == 0 && m_rnd.chance(30);
-            specs.insert({keys.next(), m_w.ids.at(w), m_specs.at(order.at(k)).id, proven ? QVariant(m_clients.at(client).id) : QVariant(),
+            specs.insert({keys.next(), m_w.ids.at(w), m_specs.at(order.at(k)).id,
+                          proven ? QVariant(m_clients.at(client).id) : QVariant(),
                           proven ? QVariant(QStringLiteral("Работал(а) у клиента без замечаний")) : QVariant(), anyUser()});
         }
     }
 }
 
-} // namespace
+}   // namespace
 
-BulkSummary generate(Connection *db, Transaction *tr, const BulkOptions &options)
-{
-    return Generator(db, tr, options).run();
-}
+BulkSummary generate(Connection *db, Transaction *tr, const BulkOptions &options) { return Generator(db, tr, options).run(); }
 
-} // namespace BulkData
+}   // namespace BulkData

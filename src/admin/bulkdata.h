@@ -21,8 +21,8 @@ struct BulkOptions
 {
     int workers = 0;
     int orders = 0;
-    int clients = -1;       // -1: one client for every 200 orders, at least 5
-    int years = 4;          // the orders cover this many years up to today, and two weeks ahead
+    int clients = -1;   // -1: one client for every 200 orders, at least 5
+    int years = 4;      // the orders cover this many years up to today, and two weeks ahead
     quint64 seed = 20240101u;
     QDate today;
 };
@@ -53,4 +53,4 @@ namespace BulkData {
 
 BulkSummary generate(Connection *db, Transaction *tr, const BulkOptions &options);
 
-} // namespace BulkData
+}   // namespace BulkData

@@ -55,10 +55,12 @@ namespace {
 QStringList plainIndexes(Connection &db)
 {
     Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
-    Statement st(&db, &tr, QStringLiteral("select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
-                                          "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
-                                          "and not exists(select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) "
-                                          "order by 1"));
+    Statement st(
+        &db, &tr,
+        QStringLiteral("select trim(i.RDB$INDEX_NAME) from RDB$INDICES i "
+                       "where coalesce(i.RDB$SYSTEM_FLAG, 0) = 0 and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                       "and not exists(select 1 from RDB$RELATION_CONSTRAINTS c where c.RDB$INDEX_NAME = i.RDB$INDEX_NAME) "
+                       "order by 1"));
     QStringList names;
     st.openCursor();
     while (st.fetch()) { names << st.value(0).toString(); }
@@ -72,7 +74,9 @@ void setIndexesActive(Connection &db, const QStringList &names, bool active)
     Transaction tr(&db, QStringLiteral("AdminTr"), Isolation::Snapshot);
     for (const QString &name : names) {
         // Names read from the server's own tables, quoted as identifiers.
-        Statement st(&db, &tr, QStringLiteral("alter index \"%1\" %2").arg(name, active ? QStringLiteral("active") : QStringLiteral("inactive")));
+        Statement st(
+            &db, &tr,
+            QStringLiteral("alter index \"%1\" %2").arg(name, active ? QStringLiteral("active") : QStringLiteral("inactive")));
         st.execute();
     }
     tr.commit();
@@ -96,7 +100,7 @@ void removeLeftovers(const QFileInfo &target)
     }
 }
 
-} // namespace
+}   // namespace
 
 void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad, bool keepIndexes)
 {
@@ -141,4 +145,4 @@ void openExisting(Connection &db, const QString &path)
     db.open(settingsFor(path));
 }
 
-} // namespace DbFile
+}   // namespace DbFile

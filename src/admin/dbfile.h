@@ -24,7 +24,8 @@ ConnectionSettings settingsFor(const QString &path);
 // scattered inserts, which also counts their statistics); forced writes are
 // turned back on before the rename. Only for a file nobody else can have
 // open yet.
-void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad = false, bool keepIndexes = false);
+void createNew(const QString &path, const std::function<void(Connection &)> &fill, bool bulkLoad = false,
+               bool keepIndexes = false);
 
 // Turns the database's forced (synchronous) writes on or off; a setting
 // kept in the file.
@@ -33,4 +34,4 @@ void setForcedWrites(const QString &path, bool on);
 // Opens an existing database; a clear error when the file is missing.
 void openExisting(Connection &db, const QString &path);
 
-} // namespace DbFile
+}   // namespace DbFile

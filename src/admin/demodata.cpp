@@ -34,29 +34,53 @@ struct ClientDef
 const QList<ClientDef> &clientDefs()
 {
     static const QList<ClientDef> list = {
-        {"ООО «Северный склад»", "Северный склад", "г. Москва, ул. Складочная, д. 1, стр. 3",
-         "г. Москва, Дмитровское ш., д. 157, склад 4", "sklad-sever.ru",
+        {"ООО «Северный склад»",
+         "Северный склад",
+         "г. Москва, ул. Складочная, д. 1, стр. 3",
+         "г. Москва, Дмитровское ш., д. 157, склад 4",
+         "sklad-sever.ru",
          {QStringLiteral("Грузчик"), QStringLiteral("Кладовщик"), QStringLiteral("Комплектовщик"), QStringLiteral("Упаковщик")}},
-        {"АО «ТоргЛогистик»", "ТоргЛогистик", "г. Москва, ул. Обручева, д. 30",
-         "Московская обл., г. Подольск, ул. Индустриальная, д. 11", "torglogistic.ru",
+        {"АО «ТоргЛогистик»",
+         "ТоргЛогистик",
+         "г. Москва, ул. Обручева, д. 30",
+         "Московская обл., г. Подольск, ул. Индустриальная, д. 11",
+         "torglogistic.ru",
          {QStringLiteral("Грузчик"), QStringLiteral("Комплектовщик"), QStringLiteral("Разнорабочий")}},
-        {"ООО «Ресторанный двор»", "Ресторанный двор", "г. Москва, ул. Пятницкая, д. 25, стр. 1",
-         "г. Москва, ул. Пятницкая, д. 25", "restdvor.ru",
+        {"ООО «Ресторанный двор»",
+         "Ресторанный двор",
+         "г. Москва, ул. Пятницкая, д. 25, стр. 1",
+         "г. Москва, ул. Пятницкая, д. 25",
+         "restdvor.ru",
          {QStringLiteral("Официант"), QStringLiteral("Повар"), QStringLiteral("Уборщик")}},
-        {"ООО «Гипермаркет Радуга»", "Радуга", "г. Москва, ул. Шаболовка, д. 10",
-         "г. Москва, Каширское ш., д. 61", "raduga-market.ru",
+        {"ООО «Гипермаркет Радуга»",
+         "Радуга",
+         "г. Москва, ул. Шаболовка, д. 10",
+         "г. Москва, Каширское ш., д. 61",
+         "raduga-market.ru",
          {QStringLiteral("Кассир"), QStringLiteral("Промоутер"), QStringLiteral("Грузчик"), QStringLiteral("Уборщик")}},
-        {"ЗАО «ПромСервис»", "ПромСервис", "г. Москва, ул. Электродная, д. 2, стр. 12",
-         "г. Москва, ул. Электродная, д. 2", "promservice.ru",
+        {"ЗАО «ПромСервис»",
+         "ПромСервис",
+         "г. Москва, ул. Электродная, д. 2, стр. 12",
+         "г. Москва, ул. Электродная, д. 2",
+         "promservice.ru",
          {QStringLiteral("Разнорабочий"), QStringLiteral("Грузчик"), QStringLiteral("Уборщик")}},
-        {"ООО «Кейтеринг Плюс»", "Кейтеринг Плюс", "г. Москва, ул. Правды, д. 8",
-         "г. Москва, Ленинградский пр-т, д. 39", "catering-plus.ru",
+        {"ООО «Кейтеринг Плюс»",
+         "Кейтеринг Плюс",
+         "г. Москва, ул. Правды, д. 8",
+         "г. Москва, Ленинградский пр-т, д. 39",
+         "catering-plus.ru",
          {QStringLiteral("Официант"), QStringLiteral("Повар")}},
-        {"ООО «Экспо-Центр»", "Экспо-Центр", "г. Москва, Краснопресненская наб., д. 14",
-         "г. Москва, Краснопресненская наб., д. 14, павильон 2", "expo-centr.ru",
+        {"ООО «Экспо-Центр»",
+         "Экспо-Центр",
+         "г. Москва, Краснопресненская наб., д. 14",
+         "г. Москва, Краснопресненская наб., д. 14, павильон 2",
+         "expo-centr.ru",
          {QStringLiteral("Промоутер"), QStringLiteral("Разнорабочий"), QStringLiteral("Уборщик")}},
-        {"ООО «Чистый город»", "Чистый город", "г. Москва, ул. Марксистская, д. 5",
-         "г. Москва, ул. Марксистская, д. 5, офис 3", "chisty-gorod.ru",
+        {"ООО «Чистый город»",
+         "Чистый город",
+         "г. Москва, ул. Марксистская, д. 5",
+         "г. Москва, ул. Марксистская, д. 5, офис 3",
+         "chisty-gorod.ru",
          {QStringLiteral("Уборщик"), QStringLiteral("Разнорабочий")}},
     };
     return list;
@@ -93,8 +117,7 @@ class Builder
 public:
     Builder(Connection *db, Transaction *tr, qint64 directorId, qint64 managerId, const QDate &today)
         : m_db(db), m_tr(tr), m_director(directorId), m_manager(managerId), m_today(today), m_rnd(1931)
-    {
-    }
+    {}
 
     DemoSummary run()
     {
@@ -117,11 +140,13 @@ private:
 
     void addSpecs()
     {
-        RowWriter w(m_db, m_tr, QStringLiteral("SPECS"), {QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF"), QStringLiteral("EMPL_TAX_DEF")});
+        RowWriter w(m_db, m_tr, QStringLiteral("SPECS"),
+                    {QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF"), QStringLiteral("EMPL_TAX_DEF")});
         for (const Trade &t : ReferenceData::trades()) {
             Specialty s;
             s.trade = t;
-            s.id = w.insert({QString::fromUtf8(t.name), money(Money::fromInt(t.workerRate)), money(Money::fromInt(t.clientRate))});
+            s.id =
+                w.insert({QString::fromUtf8(t.name), money(Money::fromInt(t.workerRate)), money(Money::fromInt(t.clientRate))});
             m_specs << s;
         }
     }
@@ -137,28 +162,31 @@ private:
     void addClients()
     {
         RowWriter clients(m_db, m_tr, QStringLiteral("CLIETNS"),
-                          {QStringLiteral("CLIENTNAME"), QStringLiteral("SHORTNAME"), QStringLiteral("ADRESJURE"), QStringLiteral("ADRESFACT"),
-                           QStringLiteral("PHONE"), QStringLiteral("FAX"), QStringLiteral("SITE"), QStringLiteral("COMM"), QStringLiteral("INN"),
-                           QStringLiteral("KPP")});
+                          {QStringLiteral("CLIENTNAME"), QStringLiteral("SHORTNAME"), QStringLiteral("ADRESJURE"),
+                           QStringLiteral("ADRESFACT"), QStringLiteral("PHONE"), QStringLiteral("FAX"), QStringLiteral("SITE"),
+                           QStringLiteral("COMM"), QStringLiteral("INN"), QStringLiteral("KPP")});
         RowWriter contacts(m_db, m_tr, QStringLiteral("CLIENT_CONTACTS"),
                            {QStringLiteral("CLIENT_ID"), QStringLiteral("FIO"), QStringLiteral("POST"), QStringLiteral("PHONES"),
                             QStringLiteral("EMAIL"), QStringLiteral("COMMS")});
         RowWriter deps(m_db, m_tr, QStringLiteral("CLIENT_DEPS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("NAME")});
         RowWriter taxes(m_db, m_tr, QStringLiteral("CLIENT_TAXES"),
-                        {QStringLiteral("CLIENT_ID"), QStringLiteral("ORDER_ID"), QStringLiteral("IS_COMMON"), QStringLiteral("SPEC_ID"),
-                         QStringLiteral("HAVE_LKM"), QStringLiteral("HOURS_OT"), QStringLiteral("HOURS_DO"), QStringLiteral("STAVKA")});
-        static const QStringList posts = {QStringLiteral("Директор"), QStringLiteral("Менеджер по персоналу"), QStringLiteral("Начальник склада"),
-                                          QStringLiteral("Администратор"), QStringLiteral("Главный бухгалтер")};
-        static const QStringList depNames = {QStringLiteral("Склад №1"), QStringLiteral("Склад №2"), QStringLiteral("Торговый зал"),
-                                             QStringLiteral("Кухня"), QStringLiteral("Администрация"), QStringLiteral("Цех")};
+                        {QStringLiteral("CLIENT_ID"), QStringLiteral("ORDER_ID"), QStringLiteral("IS_COMMON"),
+                         QStringLiteral("SPEC_ID"), QStringLiteral("HAVE_LKM"), QStringLiteral("HOURS_OT"),
+                         QStringLiteral("HOURS_DO"), QStringLiteral("STAVKA")});
+        static const QStringList posts = {QStringLiteral("Директор"), QStringLiteral("Менеджер по персоналу"),
+                                          QStringLiteral("Начальник склада"), QStringLiteral("Администратор"),
+                                          QStringLiteral("Главный бухгалтер")};
+        static const QStringList depNames = {QStringLiteral("Склад №1"),      QStringLiteral("Склад №2"),
+                                             QStringLiteral("Торговый зал"),  QStringLiteral("Кухня"),
+                                             QStringLiteral("Администрация"), QStringLiteral("Цех")};
         for (const ClientDef &def : clientDefs()) {
             Client c;
             c.siteAddress = QString::fromUtf8(def.siteAddress);
             c.markup = m_rnd.between(0, 4) * 10;
             const QString phone = QStringLiteral("+7 (495) %1-%2-%3").arg(m_rnd.digits(3), m_rnd.digits(2), m_rnd.digits(2));
-            c.id = clients.insert({QString::fromUtf8(def.name), QString::fromUtf8(def.shortName), QString::fromUtf8(def.legalAddress),
-                                   c.siteAddress, phone, m_rnd.chance(50) ? QVariant(phone) : QVariant(),
-                                   QString::fromLatin1(def.site),
+            c.id = clients.insert({QString::fromUtf8(def.name), QString::fromUtf8(def.shortName),
+                                   QString::fromUtf8(def.legalAddress), c.siteAddress, phone,
+                                   m_rnd.chance(50) ? QVariant(phone) : QVariant(), QString::fromLatin1(def.site),
                                    QStringLiteral("Оплата по безналичному расчёту, счёт выставляется раз в неделю."),
                                    QStringLiteral("77") + m_rnd.digits(8), QStringLiteral("7701") + m_rnd.digits(5)});
             const int contactCount = m_rnd.between(1, 3);
@@ -180,7 +208,8 @@ private:
                 taxes.insert({c.id, QVariant(), 1, s.id, 0, money(Money()), money(hoursBand), money(base)});
                 taxes.insert({c.id, QVariant(), 1, s.id, 0, money(hoursBand), money(Money()), money(base + Money::fromInt(30))});
                 if (s.trade.needsMedicalBook) {
-                    taxes.insert({c.id, QVariant(), 1, s.id, 1, money(Money()), money(Money()), money(base + Money::fromInt(50))});
+                    taxes.insert(
+                        {c.id, QVariant(), 1, s.id, 1, money(Money()), money(Money()), money(base + Money::fromInt(50))});
                 }
             }
             m_clients << c;
@@ -191,31 +220,60 @@ private:
     void addWorkers()
     {
         RowWriter workers(m_db, m_tr, QStringLiteral("WORKERS"),
-                          {QStringLiteral("FIO"), QStringLiteral("FIO_SHORT"), QStringLiteral("PHONE1"), QStringLiteral("PHONE2"),
-                           QStringLiteral("EMAIL1"), QStringLiteral("GEND_ID"), QStringLiteral("BIRTHDATE"), QStringLiteral("BIRTH_PLACE"),
-                           QStringLiteral("PASSPORT_SER"), QStringLiteral("PASSPORT_NUM"), QStringLiteral("PASSP_ORGAN"), QStringLiteral("PASSPDATE"),
-                           QStringLiteral("PASSP_ORG_COD"), QStringLiteral("REG_ADRES"), QStringLiteral("PROPISKA"), QStringLiteral("FACT_ADRES"),
-                           QStringLiteral("METRO_ID"), QStringLiteral("EMPLOYEDDATE"), QStringLiteral("COMPUSERLEVEL_ID"), QStringLiteral("HAVELKM"),
-                           QStringLiteral("LKMDATE"), QStringLiteral("BANKCARD"), QStringLiteral("BANKNAME"), QStringLiteral("WROST"),
-                           QStringLiteral("WSIZE"), QStringLiteral("ISFREECAND"), QStringLiteral("WSTATUS_ID"), QStringLiteral("EDUC_CENTR"),
-                           QStringLiteral("EDUC_ENDDATE"), QStringLiteral("EDUC_SPEC"), QStringLiteral("ISOLD"), QStringLiteral("DEPARTMENT_ID"),
+                          {QStringLiteral("FIO"),
+                           QStringLiteral("FIO_SHORT"),
+                           QStringLiteral("PHONE1"),
+                           QStringLiteral("PHONE2"),
+                           QStringLiteral("EMAIL1"),
+                           QStringLiteral("GEND_ID"),
+                           QStringLiteral("BIRTHDATE"),
+                           QStringLiteral("BIRTH_PLACE"),
+                           QStringLiteral("PASSPORT_SER"),
+                           QStringLiteral("PASSPORT_NUM"),
+                           QStringLiteral("PASSP_ORGAN"),
+                           QStringLiteral("PASSPDATE"),
+                           QStringLiteral("PASSP_ORG_COD"),
+                           QStringLiteral("REG_ADRES"),
+                           QStringLiteral("PROPISKA"),
+                           QStringLiteral("FACT_ADRES"),
+                           QStringLiteral("METRO_ID"),
+                           QStringLiteral("EMPLOYEDDATE"),
+                           QStringLiteral("COMPUSERLEVEL_ID"),
+                           QStringLiteral("HAVELKM"),
+                           QStringLiteral("LKMDATE"),
+                           QStringLiteral("BANKCARD"),
+                           QStringLiteral("BANKNAME"),
+                           QStringLiteral("WROST"),
+                           QStringLiteral("WSIZE"),
+                           QStringLiteral("ISFREECAND"),
+                           QStringLiteral("WSTATUS_ID"),
+                           QStringLiteral("EDUC_CENTR"),
+                           QStringLiteral("EDUC_ENDDATE"),
+                           QStringLiteral("EDUC_SPEC"),
+                           QStringLiteral("ISOLD"),
+                           QStringLiteral("DEPARTMENT_ID"),
                            QStringLiteral("COMMS")});
         RowWriter specs(m_db, m_tr, QStringLiteral("WORKER_SPECS"),
-                        {QStringLiteral("WORKER_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("CLIENT_ID"), QStringLiteral("COMMS"),
-                         QStringLiteral("UPDATEUSER_ID")});
+                        {QStringLiteral("WORKER_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("CLIENT_ID"),
+                         QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
         RowWriter comments(m_db, m_tr, QStringLiteral("WORKER_COMMENTS"),
-                           {QStringLiteral("WORKER_ID"), QStringLiteral("DATE_COMM"), QStringLiteral("COMMENT"), QStringLiteral("IS_ACTUAL"),
-                            QStringLiteral("UPDATEUSER_ID")});
-        static const QStringList towns = {QStringLiteral("г. Москва"), QStringLiteral("г. Тула"), QStringLiteral("г. Рязань"),
+                           {QStringLiteral("WORKER_ID"), QStringLiteral("DATE_COMM"), QStringLiteral("COMMENT"),
+                            QStringLiteral("IS_ACTUAL"), QStringLiteral("UPDATEUSER_ID")});
+        static const QStringList towns = {QStringLiteral("г. Москва"),  QStringLiteral("г. Тула"),    QStringLiteral("г. Рязань"),
                                           QStringLiteral("г. Воронеж"), QStringLiteral("г. Саратов"), QStringLiteral("г. Курск")};
-        static const QStringList organs = {QStringLiteral("ОВД района Марьино г. Москвы"), QStringLiteral("ГУ МВД России по г. Москве"),
-                                           QStringLiteral("ТП УФМС России по Тульской обл."), QStringLiteral("ОУФМС России по Рязанской обл.")};
-        static const QStringList banks = {QStringLiteral("ПАО Сбербанк"), QStringLiteral("Банк ВТБ (ПАО)"), QStringLiteral("АО «Альфа-Банк»")};
-        static const QStringList notes = {
-            QStringLiteral("Опоздание на смену на 30 минут"), QStringLiteral("Хорошие отзывы клиента"),
-            QStringLiteral("Просит ставить только в дневные смены"), QStringLiteral("Неявка на смену без предупреждения"),
-            QStringLiteral("Оформлена медицинская книжка"), QStringLiteral("Клиент просит направлять повторно"),
-            QStringLiteral("Уточнить паспортные данные"), QStringLiteral("Может работать в выходные")};
+        static const QStringList organs = {
+            QStringLiteral("ОВД района Марьино г. Москвы"), QStringLiteral("ГУ МВД России по г. Москве"),
+            QStringLiteral("ТП УФМС России по Тульской обл."), QStringLiteral("ОУФМС России по Рязанской обл.")};
+        static const QStringList banks = {QStringLiteral("ПАО Сбербанк"), QStringLiteral("Банк ВТБ (ПАО)"),
+                                          QStringLiteral("АО «Альфа-Банк»")};
+        static const QStringList notes = {QStringLiteral("Опоздание на смену на 30 минут"),
+                                          QStringLiteral("Хорошие отзывы клиента"),
+                                          QStringLiteral("Просит ставить только в дневные смены"),
+                                          QStringLiteral("Неявка на смену без предупреждения"),
+                                          QStringLiteral("Оформлена медицинская книжка"),
+                                          QStringLiteral("Клиент просит направлять повторно"),
+                                          QStringLiteral("Уточнить паспортные данные"),
+                                          QStringLiteral("Может работать в выходные")};
         QSet<QString> names;
         while (m_workers.size() < 60) {
             const auto person = ReferenceData::randomPerson(m_rnd);
@@ -224,7 +282,10 @@ private:
             Worker w;
             w.male = person.male;
             const int n = static_cast<int>(m_workers.size());
-            const qint64 status = n % 20 == 7 ? StatusDismissed : n % 10 == 3 ? StatusNew : n % 10 == 5 ? StatusReserve : StatusWorking;
+            const qint64 status = n % 20 == 7   ? StatusDismissed
+                                  : n % 10 == 3 ? StatusNew
+                                  : n % 10 == 5 ? StatusReserve
+                                                : StatusWorking;
             w.active = status != StatusDismissed;
             const QDate birth = m_rnd.dateBetween(QDate(1965, 1, 1), QDate(2004, 12, 31));
             const QDate passport = birth.addYears(m_rnd.chance(50) ? 20 : 14).addDays(m_rnd.between(10, 300));
@@ -232,21 +293,38 @@ private:
             const bool educated = m_rnd.chance(40);
             const QString address = ReferenceData::randomStreetAddress(m_rnd);
             w.id = workers.insert({
-                person.fio, TDM::GetShortName(person.fio), ReferenceData::randomPhone(m_rnd),
+                person.fio,
+                TDM::GetShortName(person.fio),
+                ReferenceData::randomPhone(m_rnd),
                 m_rnd.chance(25) ? QVariant(ReferenceData::randomPhone(m_rnd)) : QVariant(),
                 m_rnd.chance(40) ? QVariant(QStringLiteral("worker%1@example.ru").arg(n + 1)) : QVariant(),
-                w.male ? GenderMale : GenderFemale, birth, m_rnd.pick(towns), m_rnd.digits(4), m_rnd.digits(6),
-                m_rnd.pick(organs), passport, QStringLiteral("%1-%2").arg(m_rnd.digits(3), m_rnd.digits(3)), address, address,
-                m_rnd.chance(70) ? address : ReferenceData::randomStreetAddress(m_rnd), m_rnd.pick(m_stations),
-                m_rnd.dateBetween(m_today.addYears(-3), m_today.addDays(-30)), 2001 + m_rnd.below(4), lkm ? 1 : 0,
+                w.male ? GenderMale : GenderFemale,
+                birth,
+                m_rnd.pick(towns),
+                m_rnd.digits(4),
+                m_rnd.digits(6),
+                m_rnd.pick(organs),
+                passport,
+                QStringLiteral("%1-%2").arg(m_rnd.digits(3), m_rnd.digits(3)),
+                address,
+                address,
+                m_rnd.chance(70) ? address : ReferenceData::randomStreetAddress(m_rnd),
+                m_rnd.pick(m_stations),
+                m_rnd.dateBetween(m_today.addYears(-3), m_today.addDays(-30)),
+                2001 + m_rnd.below(4),
+                lkm ? 1 : 0,
                 lkm ? QVariant(m_rnd.dateBetween(m_today.addDays(-300), m_today.addDays(-10))) : QVariant(),
-                QStringLiteral("2202 20%1 %2 %3").arg(m_rnd.digits(2), m_rnd.digits(4), m_rnd.digits(4)), m_rnd.pick(banks),
-                w.male ? m_rnd.between(165, 195) : m_rnd.between(155, 180), w.male ? m_rnd.between(46, 58) : m_rnd.between(40, 52),
-                m_rnd.chance(10) ? 1 : 0, status,
+                QStringLiteral("2202 20%1 %2 %3").arg(m_rnd.digits(2), m_rnd.digits(4), m_rnd.digits(4)),
+                m_rnd.pick(banks),
+                w.male ? m_rnd.between(165, 195) : m_rnd.between(155, 180),
+                w.male ? m_rnd.between(46, 58) : m_rnd.between(40, 52),
+                m_rnd.chance(10) ? 1 : 0,
+                status,
                 educated ? QVariant(QStringLiteral("Колледж сферы услуг №%1").arg(m_rnd.between(1, 40))) : QVariant(),
                 educated ? QVariant(QDate(birth.year() + 19, 6, 30)) : QVariant(),
                 educated ? QVariant(QStringLiteral("Технология продукции общественного питания")) : QVariant(),
-                w.active ? 0 : 1, 6001 + m_rnd.below(3),
+                w.active ? 0 : 1,
+                6001 + m_rnd.below(3),
                 m_rnd.chance(20) ? QVariant(QStringLiteral("Рекомендован знакомым сотрудником.")) : QVariant(),
             });
             const int specCount = w.active ? m_rnd.between(1, 3) : 1;
@@ -260,8 +338,8 @@ private:
             }
             const int commentCount = m_rnd.between(0, 3);
             for (int i = 0; i < commentCount; ++i) {
-                comments.insert({w.id, m_rnd.dateBetween(m_today.addDays(-365), m_today), m_rnd.pick(notes), m_rnd.chance(60) ? 1 : 0,
-                                 anyUser()});
+                comments.insert({w.id, m_rnd.dateBetween(m_today.addDays(-365), m_today), m_rnd.pick(notes),
+                                 m_rnd.chance(60) ? 1 : 0, anyUser()});
             }
             m_workers << w;
         }
@@ -301,26 +379,35 @@ private:
     void addOrders()
     {
         RowWriter orders(m_db, m_tr, QStringLiteral("ORDERS"),
-                         {QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("ORDADRESTEXT"), QStringLiteral("ORDER_COMMS"),
-                          QStringLiteral("IS_CLOSED"), QStringLiteral("CREATORUSER_ID"), QStringLiteral("UPDATEUSER_ID")});
+                         {QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("ORDADRESTEXT"),
+                          QStringLiteral("ORDER_COMMS"), QStringLiteral("IS_CLOSED"), QStringLiteral("CREATORUSER_ID"),
+                          QStringLiteral("UPDATEUSER_ID")});
         RowWriter points(m_db, m_tr, QStringLiteral("ORDER_POINTS"),
-                         {QStringLiteral("ODR_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("GEND_ID"), QStringLiteral("STARTTIME"),
-                          QStringLiteral("ENDTIME"), QStringLiteral("PLANWORKERSNUM"), QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
+                         {QStringLiteral("ODR_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("GEND_ID"),
+                          QStringLiteral("STARTTIME"), QStringLiteral("ENDTIME"), QStringLiteral("PLANWORKERSNUM"),
+                          QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
         RowWriter jobs(m_db, m_tr, QStringLiteral("WORKER_JOBS"),
-                       {QStringLiteral("ORDER_POINT_ID"), QStringLiteral("WORKER_ID"), QStringLiteral("SPEC_ID"), QStringLiteral("START_TIME"),
-                        QStringLiteral("END_TIME"), QStringLiteral("HOURS"), QStringLiteral("TARIF"), QStringLiteral("SHTRAF"),
-                        QStringLiteral("UNIFORM"), QStringLiteral("PAYED"), QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
+                       {QStringLiteral("ORDER_POINT_ID"), QStringLiteral("WORKER_ID"), QStringLiteral("SPEC_ID"),
+                        QStringLiteral("START_TIME"), QStringLiteral("END_TIME"), QStringLiteral("HOURS"),
+                        QStringLiteral("TARIF"), QStringLiteral("SHTRAF"), QStringLiteral("UNIFORM"), QStringLiteral("PAYED"),
+                        QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
         RowWriter reports(m_db, m_tr, QStringLiteral("ORDER_POINTS_REPORTS"),
-                          {QStringLiteral("ORDER_ID"), QStringLiteral("CLIENT_DEP_ID"), QStringLiteral("MANSNUM"), QStringLiteral("HOURS"),
-                           QStringLiteral("DOGOVOR_PRICE"), QStringLiteral("SUMM"), QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
+                          {QStringLiteral("ORDER_ID"), QStringLiteral("CLIENT_DEP_ID"), QStringLiteral("MANSNUM"),
+                           QStringLiteral("HOURS"), QStringLiteral("DOGOVOR_PRICE"), QStringLiteral("SUMM"),
+                           QStringLiteral("COMMS"), QStringLiteral("UPDATEUSER_ID")});
         Statement setTaxes(m_db, m_tr, QStringLiteral("execute procedure SET_TAXES_TO_ORDER(?, ?)"));
-        Statement raiseRate(m_db, m_tr, QStringLiteral("update CLIENT_TAXES set STAVKA = STAVKA + ? where ORDER_ID = ? and SPEC_ID = ?"));
+        Statement raiseRate(m_db, m_tr,
+                            QStringLiteral("update CLIENT_TAXES set STAVKA = STAVKA + ? where ORDER_ID = ? and SPEC_ID = ?"));
         Statement lastMonth(m_db, m_tr, QStringLiteral("select LASTMONTHHOURS from GETWORKEDHOURS(?)"));
         Statement stavka(m_db, m_tr, QStringLiteral("select STAVKA from GET_DEFJOB_STAVKA(?, ?, ?, ?, ?)"));
-        static const QStringList orderNotes = {QStringLiteral("Пропуск заказан на проходной"), QStringLiteral("Сбор у главного входа за 15 минут"),
-                                               QStringLiteral("Спецодежда выдаётся на месте"), QStringLiteral("Обед за счёт заказчика"), QString()};
-        struct Shift { QTime start, end; };
-        const QList<Shift> shifts = {{QTime(8, 0), QTime(17, 0)}, {QTime(9, 0), QTime(18, 0)}, {QTime(9, 0), QTime(14, 0)},
+        static const QStringList orderNotes = {
+            QStringLiteral("Пропуск заказан на проходной"), QStringLiteral("Сбор у главного входа за 15 минут"),
+            QStringLiteral("Спецодежда выдаётся на месте"), QStringLiteral("Обед за счёт заказчика"), QString()};
+        struct Shift
+        {
+            QTime start, end;
+        };
+        const QList<Shift> shifts = {{QTime(8, 0), QTime(17, 0)},  {QTime(9, 0), QTime(18, 0)}, {QTime(9, 0), QTime(14, 0)},
                                      {QTime(10, 0), QTime(22, 0)}, {QTime(20, 0), QTime(8, 0)}, {QTime(14, 0), QTime(20, 30)}};
 
         for (int day = -20; day <= 10; ++day) {
@@ -351,11 +438,13 @@ private:
                     const Specialty &spec = m_specs.at(si);
                     const Shift shift = m_rnd.pick(shifts);
                     const QString trade = QString::fromUtf8(spec.trade.name);
-                    const qint64 gender = trade == QLatin1String("Грузчик") ? GenderMale : m_rnd.chance(20) ? GenderFemale : GenderAny;
+                    const qint64 gender = trade == QLatin1String("Грузчик") ? GenderMale
+                                          : m_rnd.chance(20)                ? GenderFemale
+                                                                            : GenderAny;
                     const int planned = m_rnd.between(1, 4);
-                    const qint64 pointId = points.insert({orderId, spec.id, gender, shift.start, shift.end, planned,
-                                                          m_rnd.chance(20) ? QVariant(QStringLiteral("Иметь при себе паспорт")) : QVariant(),
-                                                          anyUser()});
+                    const qint64 pointId = points.insert(
+                        {orderId, spec.id, gender, shift.start, shift.end, planned,
+                         m_rnd.chance(20) ? QVariant(QStringLiteral("Иметь при себе паспорт")) : QVariant(), anyUser()});
                     // Past and near days are staffed in full, later ones partly.
                     int staffed = day <= 3 ? planned - (m_rnd.chance(15) ? 1 : 0) : m_rnd.below(planned);
                     int booked = 0;
@@ -370,7 +459,8 @@ private:
                         const Money hours = shiftHours(shift.start, end);
                         lastMonth.setParam(0, w.id);
                         lastMonth.openCursor();
-                        const Money prev = lastMonth.fetch() && !lastMonth.value(0).isNull() ? lastMonth.value(0).value<Money>() : Money();
+                        const Money prev =
+                            lastMonth.fetch() && !lastMonth.value(0).isNull() ? lastMonth.value(0).value<Money>() : Money();
                         lastMonth.closeCursor();
                         stavka.setParam(0, pointId);
                         stavka.setParam(1, spec.id);
@@ -378,13 +468,14 @@ private:
                         stavka.setParam(3, w.id);
                         stavka.setParam(4, money(prev));
                         stavka.openCursor();
-                        const Money gross = stavka.fetch() && !stavka.value(0).isNull() ? stavka.value(0).value<Money>() : Money();
+                        const Money gross =
+                            stavka.fetch() && !stavka.value(0).isNull() ? stavka.value(0).value<Money>() : Money();
                         stavka.closeCursor();
                         const Money fine = day < 0 && m_rnd.chance(8) ? Money::fromInt(500) : Money();
                         const Money uniform = m_rnd.chance(10) ? Money::fromInt(300) : Money();
                         const bool paid = day < -7 && m_rnd.chance(80);
-                        jobs.insert({pointId, w.id, spec.id, shift.start, end, money(hours), money(gross - fine - uniform), money(fine),
-                                     money(uniform), paid ? 1 : 0,
+                        jobs.insert({pointId, w.id, spec.id, shift.start, end, money(hours), money(gross - fine - uniform),
+                                     money(fine), money(uniform), paid ? 1 : 0,
                                      fine.isZero() ? QVariant() : QVariant(QStringLiteral("Опоздание")), anyUser()});
                         ++booked;
                         ++m_summary.jobs;
@@ -393,7 +484,8 @@ private:
                         const Money hours = shiftHours(shift.start, shift.end);
                         const Money price = Money::fromInt(spec.trade.clientRate + c.markup);
                         const QVariant dep = m_rnd.chance(80) ? QVariant(m_rnd.pick(c.deps)) : QVariant(0);
-                        reports.insert({orderId, dep, booked, money(hours), money(price), money(price * hours * booked), trade, anyUser()});
+                        reports.insert(
+                            {orderId, dep, booked, money(hours), money(price), money(price * hours * booked), trade, anyUser()});
                     }
                 }
             }
@@ -417,11 +509,11 @@ private:
     DemoSummary m_summary;
 };
 
-} // namespace
+}   // namespace
 
 DemoSummary fill(Connection *db, Transaction *tr, qint64 directorId, qint64 managerId, const QDate &today)
 {
     return Builder(db, tr, directorId, managerId, today).run();
 }
 
-} // namespace DemoData
+}   // namespace DemoData

@@ -18,4 +18,4 @@ namespace DemoData {
 
 DemoSummary fill(Connection *db, Transaction *tr, qint64 directorId, qint64 managerId, const QDate &today);
 
-} // namespace DemoData
+}   // namespace DemoData

@@ -43,4 +43,4 @@ QString clientShortName(int index);
 // "ООО «...»", "АО «...»" or "ЗАО «...»" around the short name.
 QString clientFullName(const QString &shortName, int index);
 
-} // namespace ReferenceData
+}   // namespace ReferenceData

@@ -6,17 +6,19 @@ QString insertSql(const QString &table, const QStringList &columns, bool returni
 {
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i) { marks << QStringLiteral("?"); }
-    QString sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                      .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (returningId) { sql += QStringLiteral(" returning ID"); }
     return sql;
 }
 
-} // namespace
+}   // namespace
 
 RowWriter::RowWriter(Connection *db, Transaction *tr, const QString &table, const QStringList &columns, bool returningId)
-    : m_columns(static_cast<int>(columns.size())), m_returningId(returningId), m_st(db, tr, insertSql(table, columns, returningId))
-{
-}
+    : m_columns(static_cast<int>(columns.size())),
+      m_returningId(returningId),
+      m_st(db, tr, insertSql(table, columns, returningId))
+{}
 
 qint64 RowWriter::insert(const QList<QVariant> &values)
 {
@@ -32,7 +34,8 @@ IdBlock::IdBlock(Connection *db, Transaction *tr, const QString &generator, qint
 {
     if (count <= 0) { return; }
     // The generator name is one of ours, never user text.
-    const qint64 top = scalarOf(db, tr, QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(count)).toLongLong();
+    const qint64 top =
+        scalarOf(db, tr, QStringLiteral("select gen_id(%1, %2) from rdb$database").arg(generator).arg(count)).toLongLong();
     m_next = top - count + 1;
     m_last = top;
 }

@@ -29,11 +29,12 @@ public:
         for (int i = 0; i < count; ++i) { s += QChar(u'0' + below(10)); }
         return s;
     }
-    QDate dateBetween(const QDate &from, const QDate &to)
+    QDate dateBetween(const QDate &from, const QDate &to) { return from.addDays(below(static_cast<int>(from.daysTo(to)) + 1)); }
+    template <typename T>
+    const T &pick(const QList<T> &list)
     {
-        return from.addDays(below(static_cast<int>(from.daysTo(to)) + 1));
+        return list.at(below(static_cast<int>(list.size())));
     }
-    template <typename T> const T &pick(const QList<T> &list) { return list.at(below(static_cast<int>(list.size()))); }
 
 private:
     std::uint64_t m_state;

@@ -10,12 +10,9 @@ namespace Terminal {
 
 namespace {
 
-void prompt(const QString &text)
-{
-    std::cerr << text.toStdString() << std::flush;
-}
+void prompt(const QString &text) { std::cerr << text.toStdString() << std::flush; }
 
-} // namespace
+}   // namespace
 
 QString readLine()
 {
@@ -49,4 +46,4 @@ QString askHidden(const QString &text)
     return answer;
 }
 
-} // namespace Terminal
+}   // namespace Terminal

@@ -12,4 +12,4 @@ QString askLine(const QString &prompt);
 // The same with the terminal's echo turned off, for passwords.
 QString askHidden(const QString &prompt);
 
-} // namespace Terminal
+}   // namespace Terminal

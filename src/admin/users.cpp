@@ -36,4 +36,4 @@ void setPassword(Connection *db, Transaction *tr, qint64 userId, const QString &
     st.execute();
 }
 
-} // namespace AdminUsers
+}   // namespace AdminUsers

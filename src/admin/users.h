@@ -18,4 +18,4 @@ qint64 addUser(Connection *db, Transaction *tr, const QString &login, const QStr
 
 void setPassword(Connection *db, Transaction *tr, qint64 userId, const QString &password);
 
-} // namespace AdminUsers
+}   // namespace AdminUsers

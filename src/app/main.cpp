@@ -20,7 +20,7 @@ QString programDir(const char *argv0)
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

@@ -45,7 +45,7 @@ QWidget *notePage(const QString &name, QWidget *parent)
     return w;
 }
 
-} // namespace
+}   // namespace
 
 TMF::TMF(QWidget *parent) : QMainWindow(parent)
 {
@@ -240,7 +240,9 @@ void TMF::MainPageControlChange(int index)
     m_currentTab = now;
     if (before == now) { return; }
     if (before == WorkersTab) { WorkersTab->WorkersTabHide(); }
-    if (before == SpravTab) { runGuarded([this] { SpravTab->SpravTabHide(); }); }
+    if (before == SpravTab) {
+        runGuarded([this] { SpravTab->SpravTabHide(); });
+    }
     if (now == WorkersTab) {
         WorkersTab->WorkersTabShow();
     } else if (now == OrdersTab) {

@@ -17,7 +17,7 @@ QString ConnectError::caption() { return QStringLiteral("Ошибка соеди
 QString ConnectError::text()
 {
     return QStringLiteral("Не удалось соединиться с базой данных!") + QChar(u'\r')
-        + QStringLiteral("Проверьте доступность сервера и файла базы данных.");
+           + QStringLiteral("Проверьте доступность сервера и файла базы данных.");
 }
 
 void StartupUiWidgets::showFileError(const QString &text) { Msg::standardError(text); }

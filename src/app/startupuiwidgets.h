@@ -27,4 +27,4 @@ private:
 namespace ConnectError {
 QString caption();
 QString text();
-}
+}   // namespace ConnectError

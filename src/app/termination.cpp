@@ -25,14 +25,16 @@ void onSignal(int)
 
 void installHandlers()
 {
-    struct sigaction sa {};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) { ::sigaction(sig, &sa, nullptr); }
 }
 
-} // namespace
+}   // namespace
 
 void quitOnTerminationSignals()
 {
@@ -46,7 +48,9 @@ void quitOnTerminationSignals()
         // at once. Detaching from the embedded engine after a termination
         // signal can spin forever, and the engine recovers an attachment whose
         // process is gone as it does after a crash.
-        runGuarded([] { if (DM) { DM->commitPendingWrites(); } });
+        runGuarded([] {
+            if (DM) { DM->commitPendingWrites(); }
+        });
         RemoveTempImages();
         std::_Exit(0);
     });

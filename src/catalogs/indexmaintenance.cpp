@@ -23,7 +23,7 @@ QStringList readNames(const QString &sql)
     return names;
 }
 
-} // namespace
+}   // namespace
 
 void SpravPage::setProgress(int done, int total)
 {

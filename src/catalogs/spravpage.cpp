@@ -25,11 +25,11 @@ namespace {
 
 const QString EmptyText = QStringLiteral("<католог не выбран>");
 
-const QString Instruction = QStringLiteral(
-    "Справочники редактируют только администраторы системы; другие пользователи этой вкладки не видят.\n"
-    "Записи справочников нельзя удалять, их можно только добавлять и изменять.\n"
-    "Устаревшая запись скрывается из списков выбора отметкой «Не показывать».\n"
-    "Чтобы добавить запись, выберите справочник, щёлкните в таблицу и нажмите стрелку вниз.");
+const QString Instruction =
+    QStringLiteral("Справочники редактируют только администраторы системы; другие пользователи этой вкладки не видят.\n"
+                   "Записи справочников нельзя удалять, их можно только добавлять и изменять.\n"
+                   "Устаревшая запись скрывается из списков выбора отметкой «Не показывать».\n"
+                   "Чтобы добавить запись, выберите справочник, щёлкните в таблицу и нажмите стрелку вниз.");
 
 // A view of the one grid: rows appended by the down arrow, never inserted or
 // deleted. Leaving the grid saves the rows of every list (Sprav_gridExit),
@@ -104,7 +104,7 @@ void onClick(QPushButton *b, QObject *context, std::function<void()> action)
     QObject::connect(b, &QPushButton::clicked, context, [action] { runGuarded(action); });
 }
 
-} // namespace
+}   // namespace
 
 QString SpravPage::Sprav_Users_ViewISADMINGetDisplayText(const QVariant &value)
 {
@@ -204,7 +204,9 @@ SpravPage::SpravPage(QWidget *parent) : QWidget(parent)
     // ---- behaviour
     connect(Sprav_Cat_LB, &QListWidget::itemClicked, this, [this] { runGuarded([this] { Sprav_Cat_LBClick(); }); });
     connect(Sprav_Cat_LB, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) { runGuarded([this] { Sprav_Cat_LBClick(); }); }
+        if (row >= 0) {
+            runGuarded([this] { Sprav_Cat_LBClick(); });
+        }
     });
     onClick(RzBitBtn11, this, [this] { RzBitBtn11Click(); });
     onClick(RzBitBtn12, this, [this] { RzBitBtn12Click(); });

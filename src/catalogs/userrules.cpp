@@ -11,7 +11,7 @@ namespace UserRules {
 namespace {
 const QString Caption = QStringLiteral("Пользователи");
 const QString NewPass = QString::fromLatin1(TdmCatalogs::NewPassField);
-} // namespace
+}   // namespace
 
 QString roleName(int role)
 {
@@ -53,4 +53,4 @@ void install(Dataset *users, QObject *owner)
     });
 }
 
-} // namespace UserRules
+}   // namespace UserRules

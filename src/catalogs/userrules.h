@@ -22,4 +22,4 @@ void install(Dataset *users, QObject *owner);
 // catalog transaction sees the users (its own unsaved changes included).
 bool isLastDirector(qint64 userId);
 
-} // namespace UserRules
+}   // namespace UserRules

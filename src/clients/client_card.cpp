@@ -21,20 +21,29 @@ qint64 currentClient(const Dataset *clients)
     return clients->intValue(QStringLiteral("ID"));
 }
 
-} // namespace
+}   // namespace
 
 ClientCard::ClientCard(Dataset *clients, QWidget *parent) : QGroupBox(QStringLiteral("Информация о клиенте: "), parent)
 {
     auto *form = new QGridLayout(this);
     form->setColumnStretch(2, 1);
     // The rows of the card: the number in gray, the caption, the editor.
-    struct Row { const char *label; const char *field; };
+    struct Row
+    {
+        const char *label;
+        const char *field;
+    };
     const Row rows[] = {
-        {"Полное наименование:", "CLIENTNAME"}, {"Краткое наименование:", "SHORTNAME"},
-        {"Фактический адрес:", "ADRESFACT"},     {"Юридический адрес:", "ADRESJURE"},
-        {"Телефон(ы) приемной:", "PHONE"},       {"Факс(ы):", "FAX"},
-        {"Сайт:", "SITE"},                       {"Прочая информация о клиенте (примечания):", "COMM"},
-        {"ИНН:", "INN"},                         {"КПП:", "KPP"},
+        {"Полное наименование:", "CLIENTNAME"},
+        {"Краткое наименование:", "SHORTNAME"},
+        {"Фактический адрес:", "ADRESFACT"},
+        {"Юридический адрес:", "ADRESJURE"},
+        {"Телефон(ы) приемной:", "PHONE"},
+        {"Факс(ы):", "FAX"},
+        {"Сайт:", "SITE"},
+        {"Прочая информация о клиенте (примечания):", "COMM"},
+        {"ИНН:", "INN"},
+        {"КПП:", "KPP"},
     };
     int r = 0;
     for (const Row &row : rows) {

@@ -167,8 +167,8 @@ void TClient_Frm::removeClient()
     }
     if (currentClientId() <= 0) { return; }
     const QString question = QStringLiteral("Вы действительно хотите удалить данного клиента?") + QLatin1Char('\n')
-        + QStringLiteral("(Данный клиент не будет отобржаться для выбора") + QLatin1Char('\n')
-        + QStringLiteral(" и его данные станут недоступной к просмотру)");
+                             + QStringLiteral("(Данный клиент не будет отобржаться для выбора") + QLatin1Char('\n')
+                             + QStringLiteral(" и его данные станут недоступной к просмотру)");
     if (!Msg::ask(QStringLiteral("Подтвердите удаление"), question, Msg::Icon::Warning)) { return; }
     cl->edit();
     cl->setValue(QStringLiteral("ISOLD"), QVariant(qint64(1)));

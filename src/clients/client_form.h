@@ -52,7 +52,7 @@ public:
     void RzBitBtn5Click();
 
     // Widgets
-    DataGrid *cxGrid1 = nullptr;     // clients
+    DataGrid *cxGrid1 = nullptr;   // clients
     Changer *ClientChanger = nullptr;
     EditButtons *EditingButtons = nullptr;
     QPushButton *ClientAdd_Btn = nullptr, *ClientEdit_Btn = nullptr, *ClientDel_Btn = nullptr, *Ok_Btn = nullptr,

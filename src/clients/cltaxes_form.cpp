@@ -62,7 +62,8 @@ TClTaxes_Frm::TClTaxes_Frm(QWidget *parent) : GridDialog(DM->ClientTaxes_Q, pare
     cxGrid1->setFilterRowVisible(false);
     lay->addWidget(cxGrid1, 1);
     Hint_lbl->setBuddy(cxGrid1);
-    setDeleteQuestion(QStringLiteral("Подтвердите удаление"), QStringLiteral("Вы действительно хотите удалить информацию о ставке?"));
+    setDeleteQuestion(QStringLiteral("Подтвердите удаление"),
+                      QStringLiteral("Вы действительно хотите удалить информацию о ставке?"));
 
     // The specialty chosen in its drop-down goes to the row at once.
     cxGrid1->view()->viewport()->installEventFilter(this);
@@ -87,7 +88,8 @@ TClTaxes_Frm::~TClTaxes_Frm()
 void TClTaxes_Frm::openForClient(qint64 clientId)
 {
     Dataset *ds = DM->ClientTaxes_Q;
-    ds->setSelectSql(DM->ClientTaxesDefSql + QStringLiteral(" where Client_ID = :Client_ID and IS_Common = 1 order by SpecName,Have_LKM"));
+    ds->setSelectSql(DM->ClientTaxesDefSql
+                     + QStringLiteral(" where Client_ID = :Client_ID and IS_Common = 1 order by SpecName,Have_LKM"));
     ds->setParam(QStringLiteral("Client_ID"), clientId);
     ds->openFresh();
 }
@@ -139,9 +141,8 @@ bool TClTaxes_Frm::eventFilter(QObject *watched, QEvent *event)
         const QModelIndex cell = combo ? cxGrid1->view()->indexAt(combo->geometry().center()) : QModelIndex();
         const QModelIndex source = cxGrid1->proxy()->mapToSource(cell);
         if (source.isValid() && source.column() == cxGrid1->model()->columnOfField(QStringLiteral("SPEC_ID"))) {
-            connect(combo, &QComboBox::activated, this, [this, combo] {
-                runGuarded([&] { emit cxGrid1->view()->itemDelegate()->commitData(combo); });
-            });
+            connect(combo, &QComboBox::activated, this,
+                    [this, combo] { runGuarded([&] { emit cxGrid1->view()->itemDelegate()->commitData(combo); }); });
         }
     }
     return GridDialog::eventFilter(watched, event);

@@ -15,4 +15,4 @@ namespace Roles {
 constexpr int Director = 1;
 constexpr int Head = 2;
 constexpr int Manager = 3;
-}
+}   // namespace Roles

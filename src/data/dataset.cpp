@@ -22,10 +22,9 @@ struct PostGuard
     PostGuard &operator=(const PostGuard &) = delete;
     bool &m_flag;
 };
-} // namespace
+}   // namespace
 
-Dataset::Dataset(Connection *db, Transaction *tr, const QString &name, QObject *parent)
-    : QObject(parent), m_db(db), m_tr(tr)
+Dataset::Dataset(Connection *db, Transaction *tr, const QString &name, QObject *parent) : QObject(parent), m_db(db), m_tr(tr)
 {
     setObjectName(name);
     m_tr->attachDataset(this);
@@ -59,10 +58,7 @@ void Dataset::setParam(const QString &name, const QVariant &value) { m_params.in
 
 QVariant Dataset::param(const QString &name) const { return m_params.value(name.toUpper()); }
 
-QStringList Dataset::paramNames() const
-{
-    return m_paramCheck ? parseNamedParams(m_selectSql).names : QStringList();
-}
+QStringList Dataset::paramNames() const { return m_paramCheck ? parseNamedParams(m_selectSql).names : QStringList(); }
 
 void Dataset::addCalculatedField(const QString &name)
 {
@@ -391,7 +387,7 @@ void Dataset::setValue(const QString &field, const QVariant &value)
     if (!isEditing()) { throw DbError(QStringLiteral("Набор данных %1 не редактируется.").arg(name())); }
     QVariant v = value;
     if (v.typeId() == QMetaType::QString) {
-        Win1251::encode(v.toString()); // refuses what the code page cannot hold
+        Win1251::encode(v.toString());   // refuses what the code page cannot hold
     }
     if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Long
         || v.typeId() == QMetaType::Short || v.typeId() == QMetaType::UChar || v.typeId() == QMetaType::Char) {
@@ -422,7 +418,10 @@ void Dataset::edit()
     if (isEditing()) { return; }
     if (!isOpen()) { throw DbError(QStringLiteral("Набор данных %1 закрыт.").arg(name())); }
     if (m_readOnly) { throw DbError(QStringLiteral("Набор данных %1 только для чтения.").arg(name())); }
-    if (m_current < 0) { append(); return; }
+    if (m_current < 0) {
+        append();
+        return;
+    }
     m_buffer = fullRow(m_current);
     m_old = m_buffer;
     m_modified = false;
@@ -523,9 +522,7 @@ void Dataset::post()
     try {
         if (m_state == Insert) {
             const int key = fieldIndex(m_keyField);
-            if (m_keyPolicy == KeyPolicy::OnPost && key >= 0 && m_buffer.at(key).isNull()) {
-                m_buffer[key] = takeKey();
-            }
+            if (m_keyPolicy == KeyPolicy::OnPost && key >= 0 && m_buffer.at(key).isNull()) { m_buffer[key] = takeKey(); }
             Statement &s = prepared(m_insertStmt, m_insertNames, m_insertSql);
             bindRowParams(s, m_insertNames, m_buffer, m_old);
             s.execute();
@@ -611,7 +608,10 @@ void Dataset::deleteRow()
 {
     if (!isOpen() || m_current < 0) { return; }
     if (m_readOnly) { throw DbError(QStringLiteral("Набор данных %1 только для чтения.").arg(name())); }
-    if (m_state == Insert) { cancel(); return; }
+    if (m_state == Insert) {
+        cancel();
+        return;
+    }
     if (m_state == Edit) { cancel(); }
     if (beforeDelete) { beforeDelete(*this); }
     Statement &s = prepared(m_deleteStmt, m_deleteNames, m_deleteSql);

@@ -34,10 +34,26 @@ public:
     // Statements
     void setSelectSql(const QString &sql);
     QString selectSql() const { return m_selectSql; }
-    void setRefreshSql(const QString &sql) { m_refreshSql = sql; m_refreshStmt.reset(); }
-    void setModifySql(const QString &sql) { m_modifySql = sql; m_modifyStmt.reset(); }
-    void setInsertSql(const QString &sql) { m_insertSql = sql; m_insertStmt.reset(); }
-    void setDeleteSql(const QString &sql) { m_deleteSql = sql; m_deleteStmt.reset(); }
+    void setRefreshSql(const QString &sql)
+    {
+        m_refreshSql = sql;
+        m_refreshStmt.reset();
+    }
+    void setModifySql(const QString &sql)
+    {
+        m_modifySql = sql;
+        m_modifyStmt.reset();
+    }
+    void setInsertSql(const QString &sql)
+    {
+        m_insertSql = sql;
+        m_insertStmt.reset();
+    }
+    void setDeleteSql(const QString &sql)
+    {
+        m_deleteSql = sql;
+        m_deleteStmt.reset();
+    }
     QString refreshSql() const { return m_refreshSql; }
     QString modifySql() const { return m_modifySql; }
     QString insertSql() const { return m_insertSql; }
@@ -78,7 +94,11 @@ public:
     // Opening and moving
     void open();
     void close();
-    void reopen() { close(); open(); }
+    void reopen()
+    {
+        close();
+        open();
+    }
     // Opens on a fresh transaction: the dataset's transaction is committed
     // first when active (which closes its datasets), so that the rows are the
     // ones the server holds now.
@@ -101,8 +121,15 @@ public:
     // Posts a pending edit first; false when the edit stays (refused) or the
     // dataset is in the middle of a change of its rows.
     bool setCurrentRow(int row);
-    void first() { if (!m_rows.isEmpty()) { setCurrentRow(0); } }
-    void last() { fetchAll(); if (!m_rows.isEmpty()) { setCurrentRow(rowCount() - 1); } }
+    void first()
+    {
+        if (!m_rows.isEmpty()) { setCurrentRow(0); }
+    }
+    void last()
+    {
+        fetchAll();
+        if (!m_rows.isEmpty()) { setCurrentRow(rowCount() - 1); }
+    }
     bool next();
     bool prior();
     // Moves to the first row whose field equals value (fetching as needed).
@@ -199,21 +226,21 @@ private:
     QStringList m_refreshNames, m_modifyNames, m_insertNames, m_deleteNames;
     bool m_eof = true;
 
-    QStringList m_fieldNames;             // upper case
+    QStringList m_fieldNames;   // upper case
     QHash<QString, int> m_fieldIndex;
     QStringList m_calcFields;
     QHash<QString, QString> m_displayLabels;
     int m_selectColumns = 0;
     bool m_rowByKey = false;
-    QVector<int> m_storedColumn;          // field -> column of a stored row (-1: read by key only)
-    QVector<int> m_fieldOfStored;         // column of a stored row -> field
-    mutable Row m_detail;                 // the current row read by its key
+    QVector<int> m_storedColumn;    // field -> column of a stored row (-1: read by key only)
+    QVector<int> m_fieldOfStored;   // column of a stored row -> field
+    mutable Row m_detail;           // the current row read by its key
     mutable QVariant m_detailKey;
     QVector<Row> m_rows;
     int m_current = -1;
     State m_state = Inactive;
-    Row m_buffer;      // the row being edited
-    Row m_old;         // its values before the edit
+    Row m_buffer;   // the row being edited
+    Row m_old;      // its values before the edit
     bool m_modified = false;
     int m_insertedRow = -1;
     int m_rowBeforeInsert = -1;

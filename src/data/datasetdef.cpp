@@ -21,7 +21,7 @@ QString keyCondition(const DatasetDef &def, const QString &param)
     return QStringLiteral("where\n  %1 = :%2").arg(def.keyField, param);
 }
 
-} // namespace
+}   // namespace
 
 DatasetStatements buildStatements(const DatasetDef &def)
 {
@@ -33,12 +33,13 @@ DatasetStatements buildStatements(const DatasetDef &def)
         const QStringList modified = def.written + def.modifyOnly;
         if (!modified.isEmpty()) {
             s.modify = QStringLiteral("update %1\nset\n").arg(def.table) + assignments(modified) + QLatin1Char('\n')
-                + keyCondition(def, QStringLiteral("OLD_") + def.keyField);
+                       + keyCondition(def, QStringLiteral("OLD_") + def.keyField);
         }
 
         QStringList inserted = def.written + def.insertOnly;
         if (!inserted.contains(def.keyField, Qt::CaseInsensitive)) { inserted << def.keyField; }
-        s.insert = QStringLiteral("insert into %1\n  (%2)\nvalues\n  (%3)").arg(def.table, inserted.join(QStringLiteral(", ")), markers(inserted));
+        s.insert = QStringLiteral("insert into %1\n  (%2)\nvalues\n  (%3)")
+                       .arg(def.table, inserted.join(QStringLiteral(", ")), markers(inserted));
 
         s.remove = QStringLiteral("delete from %1\n").arg(def.table) + keyCondition(def, QStringLiteral("OLD_") + def.keyField);
     }

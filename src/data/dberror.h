@@ -14,7 +14,8 @@ public:
         if (gdsCode) { m_codes << gdsCode; }
     }
     DbError(const QString &message, const QList<long> &codes)
-        : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(codes.value(0)), m_codes(codes) {}
+        : std::runtime_error(message.toStdString()), m_message(message), m_gdsCode(codes.value(0)), m_codes(codes)
+    {}
     QString message() const { return m_message; }
     // The first of the server's error codes (0: none).
     long gdsCode() const { return m_gdsCode; }
@@ -28,7 +29,8 @@ public:
     int tooLongLimit() const { return m_tooLongLimit; }
     static DbError textTooLong(const QString &field, int limit)
     {
-        DbError e(QStringLiteral("Значение поля %1 длиннее %2 символов (string right truncation).").arg(field).arg(limit), StringTruncationCode);
+        DbError e(QStringLiteral("Значение поля %1 длиннее %2 символов (string right truncation).").arg(field).arg(limit),
+                  StringTruncationCode);
         e.m_tooLongField = field;
         e.m_tooLongLimit = limit;
         return e;

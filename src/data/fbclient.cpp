@@ -11,9 +11,9 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <pthread.h>
 #include <sys/stat.h>
-#include <cstring>
 #include <vector>
 
 using namespace Firebird;
@@ -40,7 +40,7 @@ QList<long> gdsCodesOf(IStatus *st)
         } else if (kind == isc_arg_cstring) {
             v += 2;   // length, pointer
         } else {
-            ++v;      // one value of any other kind
+            ++v;   // one value of any other kind
         }
     }
     return codes;
@@ -60,7 +60,11 @@ template <class F>
 auto guarded(Connection *db, F &&f) -> decltype(f(std::declval<ThrowStatusWrapper &>()))
 {
     ThrowStatusWrapper st(master()->getStatus());
-    struct Disposer { ThrowStatusWrapper &s; ~Disposer() { s.dispose(); } } disposer{st};
+    struct Disposer
+    {
+        ThrowStatusWrapper &s;
+        ~Disposer() { s.dispose(); }
+    } disposer{st};
     try {
         return f(st);
     } catch (const FbException &e) {
@@ -96,7 +100,7 @@ private:
 int g_lockTimeout = 5;
 std::function<void()> g_attachHook;
 
-} // namespace
+}   // namespace
 
 void Connection::setAttachHook(std::function<void()> hook) { g_attachHook = std::move(hook); }
 
@@ -118,13 +122,9 @@ static QByteArray buildDpb(const ConnectionSettings &s, DpbKind kind)
     try {
         dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, s.user.toUtf8().constData());
-        if (!s.password.isEmpty()) {
-            dpb->insertString(&st, isc_dpb_password, s.password.toUtf8().constData());
-        }
+        if (!s.password.isEmpty()) { dpb->insertString(&st, isc_dpb_password, s.password.toUtf8().constData()); }
         dpb->insertString(&st, isc_dpb_lc_ctype, s.charset.toLatin1().constData());
-        if (kind == DpbKind::SetForcedWrites) {
-            dpb->insertInt(&st, isc_dpb_force_write, s.forcedWrites ? 1 : 0);
-        }
+        if (kind == DpbKind::SetForcedWrites) { dpb->insertInt(&st, isc_dpb_force_write, s.forcedWrites ? 1 : 0); }
         if (kind == DpbKind::Create) {
             // The schema goes in without waiting on the disk; the setting asked for follows.
             dpb->insertInt(&st, isc_dpb_force_write, 0);
@@ -212,7 +212,9 @@ void Connection::close()
 {
     for (Transaction *t : std::as_const(m_transactions)) {
         if (t->isActive()) {
-            try { t->rollback(); } catch (const DbError &) {}
+            try {
+                t->rollback();
+            } catch (const DbError &) {}
         }
     }
     if (m_att) {
@@ -239,7 +241,9 @@ Transaction::Transaction(Connection *db, const QString &name, Isolation isolatio
 Transaction::~Transaction()
 {
     if (m_tr && m_db && m_db->isOpen()) {
-        try { rollback(); } catch (...) {}
+        try {
+            rollback();
+        } catch (...) {}
     }
     if (m_db) { m_db->unregisterTransaction(this); }
 }
@@ -315,8 +319,9 @@ void Transaction::end(bool commit, bool retaining)
     });
     if (!retaining) { m_tr = nullptr; }
     m_pendingWrites = false;
-    m_db->trace(TraceKind::Transaction, QStringLiteral("%1: %2%3").arg(name(), commit ? QStringLiteral("commit") : QStringLiteral("rollback"),
-                                                                          retaining ? QStringLiteral(" retaining") : QString()));
+    m_db->trace(TraceKind::Transaction, QStringLiteral("%1: %2%3")
+                                            .arg(name(), commit ? QStringLiteral("commit") : QStringLiteral("rollback"),
+                                                 retaining ? QStringLiteral(" retaining") : QString()));
 }
 
 void Transaction::commit() { end(true, false); }
@@ -341,11 +346,20 @@ void Transaction::datasetClosed(Dataset *)
     // them back commits them instead.
     const bool keep = m_pendingWrites;
     switch (m_autoStop) {
-    case AutoStop::None: break;
-    case AutoStop::Rollback: keep ? commit() : rollback(); break;
-    case AutoStop::RollbackRetaining: keep ? commitRetaining() : rollbackRetaining(); break;
-    case AutoStop::Commit: commit(); break;
-    case AutoStop::CommitRetaining: commitRetaining(); break;
+    case AutoStop::None:
+        break;
+    case AutoStop::Rollback:
+        keep ? commit() : rollback();
+        break;
+    case AutoStop::RollbackRetaining:
+        keep ? commitRetaining() : rollbackRetaining();
+        break;
+    case AutoStop::Commit:
+        commit();
+        break;
+    case AutoStop::CommitRetaining:
+        commitRetaining();
+        break;
     }
 }
 
@@ -427,7 +441,8 @@ QTime decodeTime(ISC_TIME v)
 
 [[noreturn]] void badValue(int index, const QVariant &v, const char *what)
 {
-    throw DbError(QStringLiteral("Значение «%1» параметра %2 не является %3.").arg(v.toString()).arg(index + 1).arg(QLatin1String(what)));
+    throw DbError(
+        QStringLiteral("Значение «%1» параметра %2 не является %3.").arg(v.toString()).arg(index + 1).arg(QLatin1String(what)));
 }
 
 ISC_QUAD writeBlob(Connection *db, Transaction *tr, const QByteArray &bytes)
@@ -449,7 +464,7 @@ ISC_QUAD writeBlob(Connection *db, Transaction *tr, const QByteArray &bytes)
     });
 }
 
-} // namespace
+}   // namespace
 
 struct Statement::Impl
 {
@@ -527,7 +542,10 @@ struct InputMessage
 {
     IMessageMetadata *meta = nullptr;
     std::vector<unsigned char> buf;
-    ~InputMessage() { if (meta) { meta->release(); } }
+    ~InputMessage()
+    {
+        if (meta) { meta->release(); }
+    }
 };
 
 void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols, IMessageMetadata *described,
@@ -569,7 +587,10 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
                 const Column &c = cols[i];
                 if (types[i] != c.type) {
                     b->setType(&st, i, types[i] | 1u);
-                    if (types[i] == SQL_INT64) { b->setLength(&st, i, 8); b->setScale(&st, i, c.scale); }
+                    if (types[i] == SQL_INT64) {
+                        b->setLength(&st, i, 8);
+                        b->setScale(&st, i, c.scale);
+                    }
                     if (types[i] == SQL_DOUBLE) { b->setLength(&st, i, 8); }
                 }
                 if (types[i] == SQL_VARYING) {
@@ -589,7 +610,10 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
             const unsigned nullOff = msg.meta->getNullOffset(&st, i);
             const QVariant &v = params[i];
             auto *nullFlag = reinterpret_cast<short *>(&msg.buf[nullOff]);
-            if (v.isNull()) { *nullFlag = -1; continue; }
+            if (v.isNull()) {
+                *nullFlag = -1;
+                continue;
+            }
             *nullFlag = 0;
             unsigned char *p = &msg.buf[off];
             const int scale = msg.meta->getScale(&st, i);
@@ -620,13 +644,15 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
                 break;
             }
             case SQL_DOUBLE: {
-                const double x = v.typeId() == qMetaTypeId<Money>() ? static_cast<double>(v.value<Money>().raw()) / Money::Scale : v.toDouble();
+                const double x = v.typeId() == qMetaTypeId<Money>() ? static_cast<double>(v.value<Money>().raw()) / Money::Scale
+                                                                    : v.toDouble();
                 std::memcpy(p, &x, 8);
                 break;
             }
             case SQL_TYPE_DATE: {
                 QDate dt = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
-                         : v.typeId() == QMetaType::QString   ? parseDate(v.toString()) : v.toDate();
+                           : v.typeId() == QMetaType::QString ? parseDate(v.toString())
+                                                              : v.toDate();
                 if (!dt.isValid()) { badValue(static_cast<int>(i), v, "датой"); }
                 const ISC_DATE x = encodeDate(dt);
                 std::memcpy(p, &x, sizeof x);
@@ -634,7 +660,8 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
             }
             case SQL_TYPE_TIME: {
                 QTime tm = v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
-                         : v.typeId() == QMetaType::QString   ? parseTime(v.toString()) : v.toTime();
+                           : v.typeId() == QMetaType::QString ? parseTime(v.toString())
+                                                              : v.toTime();
                 if (!tm.isValid()) { badValue(static_cast<int>(i), v, "временем"); }
                 const ISC_TIME x = encodeTime(tm);
                 std::memcpy(p, &x, sizeof x);
@@ -654,7 +681,8 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
                     id.gds_quad_high = static_cast<ISC_LONG>(r.high);
                     id.gds_quad_low = r.low;
                 } else {
-                    const QByteArray bytes = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : Win1251::encode(v.toString());
+                    const QByteArray bytes =
+                        v.typeId() == QMetaType::QByteArray ? v.toByteArray() : Win1251::encode(v.toString());
                     id = writeBlob(db, tr, bytes);
                 }
                 std::memcpy(p, &id, sizeof id);
@@ -672,7 +700,7 @@ void buildInput(Connection *db, Transaction *tr, const std::vector<Column> &cols
     });
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -700,7 +728,7 @@ QString statementTrace(const QString &sql, const std::vector<QVariant> &params)
     return sql + QStringLiteral("\n  параметры: ") + shown.join(QStringLiteral(", "));
 }
 
-} // namespace
+}   // namespace
 
 void Connection::setTraceParams(bool on) { g_traceParams = on; }
 bool Connection::traceParams() { return g_traceParams; }
@@ -732,7 +760,8 @@ void Statement::openCursor()
 bool Statement::fetch()
 {
     if (!m_cursor) { return false; }
-    return guarded(m_db, [&](ThrowStatusWrapper &st) { return m_cursor->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK; });
+    return guarded(m_db,
+                   [&](ThrowStatusWrapper &st) { return m_cursor->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK; });
 }
 
 void Statement::closeCursor()

@@ -17,7 +17,7 @@ class ITransaction;
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
-}
+}   // namespace Firebird
 
 class Dataset;
 class Transaction;
@@ -36,9 +36,9 @@ enum class TraceKind { Statement, Error, Transaction, Connection };
 
 struct ConnectionSettings
 {
-    QString database;         // a file path (embedded) or host:path (server)
+    QString database;   // a file path (embedded) or host:path (server)
     QString user = QStringLiteral("SYSDBA");
-    QString password;         // never logged or shown
+    QString password;   // never logged or shown
     QString charset = QStringLiteral("WIN1251");
     // Synchronous writes of a database this connection creates (tests leave them off).
     bool forcedWrites = true;
@@ -91,9 +91,9 @@ private:
 };
 
 enum class Isolation {
-    Snapshot,                 // concurrency, read/write, short lock wait
-    ReadCommittedReadOnly,    // read committed, record versions, no wait, read only
-    ConcurrencyNoWait,        // snapshot, read/write, no wait
+    Snapshot,                // concurrency, read/write, short lock wait
+    ReadCommittedReadOnly,   // read committed, record versions, no wait, read only
+    ConcurrencyNoWait,       // snapshot, read/write, no wait
 };
 
 // What a transaction does when its last open dataset closes.
@@ -118,7 +118,10 @@ public:
     void rollback();
     void commitRetaining();
     void rollbackRetaining();
-    void commitIfActive() { if (isActive()) { commit(); } }
+    void commitIfActive()
+    {
+        if (isActive()) { commit(); }
+    }
 
     // Rows written but not yet committed.
     bool hasPendingWrites() const { return m_pendingWrites; }
@@ -167,14 +170,14 @@ public:
     // (...), ...)"); detailed: the explained form.
     QString plan(bool detailed = false) const;
 
-    void execute();        // runs a statement without a cursor (or reads the single row of one with returning values)
+    void execute();   // runs a statement without a cursor (or reads the single row of one with returning values)
     void openCursor();
-    bool fetch();          // next row; false at the end
+    bool fetch();   // next row; false at the end
     void closeCursor();
     bool cursorOpen() const { return m_cursor != nullptr; }
 
     int columnCount() const { return m_columnNames.size(); }
-    QStringList columnNames() const { return m_columnNames; }  // upper-case aliases
+    QStringList columnNames() const { return m_columnNames; }   // upper-case aliases
     QVariant value(int column) const;
     QList<QVariant> row() const;
 

@@ -25,16 +25,18 @@ QString octal(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8,
 // $XDG_RUNTIME_DIR as the standard makes it: the user's own folder, closed to others.
 bool isPrivateFolder(const QByteArray &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return path.startsWith('/') && ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
-        && (st.st_mode & 077) == 0;
+           && (st.st_mode & 077) == 0;
 }
 
-} // namespace
+}   // namespace
 
 QStringList engineFiles()
 {
-    return {QStringLiteral("firebird.conf"), QStringLiteral("plugins.conf"), QStringLiteral("firebird.msg"),
+    return {QStringLiteral("firebird.conf"),          QStringLiteral("plugins.conf"),     QStringLiteral("firebird.msg"),
             QStringLiteral("plugins/libEngine12.so"), QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")};
 }
 
@@ -50,8 +52,9 @@ QString engineRoot(const QString &programDir, QString &problem)
     for (const QString &name : engineFiles()) {
         const QFileInfo f(root + QLatin1Char('/') + name);
         if (f.isSymLink()) {
-            problem = QStringLiteral("Папка встроенного сервера базы данных %1 неполна: %2 — символическая ссылка, а нужен сам файл.")
-                          .arg(native(root), name);
+            problem =
+                QStringLiteral("Папка встроенного сервера базы данных %1 неполна: %2 — символическая ссылка, а нужен сам файл.")
+                    .arg(native(root), name);
             return {};
         }
         if (!f.isFile()) {
@@ -79,7 +82,9 @@ QString checkLockFolder(const QString &path, bool namedByUser)
     if (!created && errno != EEXIST) {
         return lockProblem(path, QStringLiteral("не удалось создать папку (%1)").arg(qt_error_string(errno)));
     }
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(name.constData(), &st) != 0) {
         return lockProblem(path, QStringLiteral("не удалось проверить папку (%1)").arg(qt_error_string(errno)));
     }
@@ -109,4 +114,4 @@ bool prepare(const QString &programDir, QString &problem)
     return true;
 }
 
-} // namespace FirebirdEnv
+}   // namespace FirebirdEnv

@@ -35,4 +35,4 @@ QString lockFolder();
 // be used, else the message to show.
 QString checkLockFolder(const QString &path, bool namedByUser);
 
-} // namespace FirebirdEnv
+}   // namespace FirebirdEnv

@@ -14,8 +14,8 @@ constexpr qint64 GrowthCheckLimit = 50000;
 struct TableFigures
 {
     QString table;
-    bool neverCounted = false;   // an index with selectivity 0 (or none recorded)
-    double bestSelectivity = 0;  // the smallest positive one: 1 / rows of the last count
+    bool neverCounted = false;    // an index with selectivity 0 (or none recorded)
+    double bestSelectivity = 0;   // the smallest positive one: 1 / rows of the last count
 };
 
 // Metadata names come from the server's own tables: quoted as identifiers.
@@ -28,12 +28,12 @@ QString identifier(const QString &name)
 
 QList<TableFigures> figures(Connection *db, Transaction *tr)
 {
-    Statement st(db, tr, QStringLiteral(
-        "select i.RDB$RELATION_NAME, i.RDB$STATISTICS from RDB$INDICES i "
-        "join RDB$RELATIONS r on r.RDB$RELATION_NAME = i.RDB$RELATION_NAME "
-        "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null "
-        "and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
-        "order by i.RDB$RELATION_NAME"));
+    Statement st(db, tr,
+                 QStringLiteral("select i.RDB$RELATION_NAME, i.RDB$STATISTICS from RDB$INDICES i "
+                                "join RDB$RELATIONS r on r.RDB$RELATION_NAME = i.RDB$RELATION_NAME "
+                                "where coalesce(r.RDB$SYSTEM_FLAG, 0) = 0 and r.RDB$VIEW_BLR is null "
+                                "and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                                "order by i.RDB$RELATION_NAME"));
     QList<TableFigures> list;
     st.openCursor();
     while (st.fetch()) {
@@ -53,7 +53,8 @@ QList<TableFigures> figures(Connection *db, Transaction *tr)
 // Rows of `table`, counted only up to `limit` + 1.
 qint64 rowsUpTo(Connection *db, Transaction *tr, const QString &table, qint64 limit)
 {
-    Statement st(db, tr, QStringLiteral("select count(*) from (select first %1 1 as ONE from %2)").arg(limit + 1).arg(identifier(table)));
+    Statement st(db, tr,
+                 QStringLiteral("select count(*) from (select first %1 1 as ONE from %2)").arg(limit + 1).arg(identifier(table)));
     st.openCursor();
     const qint64 n = st.fetch() ? st.value(0).toLongLong() : 0;
     st.closeCursor();
@@ -69,7 +70,7 @@ bool isStale(Connection *db, Transaction *tr, const TableFigures &f)
     return rowsUpTo(db, tr, f.table, bound) > bound;
 }
 
-} // namespace
+}   // namespace
 
 QStringList staleTables(Connection *db)
 {
@@ -87,9 +88,10 @@ int refreshAll(Connection *db)
     Transaction tr(db, QStringLiteral("IndexStatsTr"), Isolation::Snapshot);
     QStringList names;
     {
-        Statement st(db, &tr, QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES "
-                                             "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and coalesce(RDB$INDEX_INACTIVE, 0) = 0 "
-                                             "order by RDB$RELATION_NAME, RDB$INDEX_NAME"));
+        Statement st(db, &tr,
+                     QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES "
+                                    "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and coalesce(RDB$INDEX_INACTIVE, 0) = 0 "
+                                    "order by RDB$RELATION_NAME, RDB$INDEX_NAME"));
         st.openCursor();
         while (st.fetch()) { names << st.value(0).toString().trimmed(); }
     }
@@ -111,4 +113,4 @@ bool refreshIfStale(Connection *db) noexcept
     }
 }
 
-} // namespace IndexStats
+}   // namespace IndexStats

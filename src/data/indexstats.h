@@ -28,4 +28,4 @@ int refreshAll(Connection *db);
 // down); false when the check or the refresh failed.
 bool refreshIfStale(Connection *db) noexcept;
 
-} // namespace IndexStats
+}   // namespace IndexStats

@@ -25,4 +25,4 @@ Money lineSum(qint64 mansNum, Money hours, Money price) { return mansHours(mansN
 
 Money mansHours(qint64 mansNum, Money hours) { return hours * mansNum; }
 
-} // namespace JobPay
+}   // namespace JobPay

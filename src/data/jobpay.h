@@ -24,4 +24,4 @@ Money lineSum(qint64 mansNum, Money hours, Money price);
 // Man-hours of a billing line.
 Money mansHours(qint64 mansNum, Money hours);
 
-} // namespace JobPay
+}   // namespace JobPay

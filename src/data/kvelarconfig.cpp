@@ -34,7 +34,7 @@ QString nameOf(const QString &line)
     return eq < 0 ? QString() : line.left(eq).trimmed();
 }
 
-} // namespace
+}   // namespace
 
 void KvelarConfig::load(const QString &path)
 {
@@ -49,7 +49,8 @@ void KvelarConfig::load(const QString &path)
     // a log put in its place) is refused instead of being read without end.
     QByteArray bytes = f.read(MaxSize + 1);
     if (f.error() != QFileDevice::NoError) {
-        throw DbError(QStringLiteral("Не удается прочитать файл \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw DbError(
+            QStringLiteral("Не удается прочитать файл \"%1\". %2").arg(QDir::toNativeSeparators(path), f.errorString()));
     }
     if (bytes.size() > MaxSize) {
         throw DbError(QStringLiteral("Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.")
@@ -85,7 +86,8 @@ void KvelarConfig::save() const
     }
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
-        throw DbError(QStringLiteral("Не удается записать файл \"%1\". %2").arg(QDir::toNativeSeparators(m_path), f.errorString()));
+        throw DbError(
+            QStringLiteral("Не удается записать файл \"%1\". %2").arg(QDir::toNativeSeparators(m_path), f.errorString()));
     }
 }
 

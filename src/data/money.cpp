@@ -9,9 +9,7 @@ qint64 divRoundEven(__int128 n, __int128 d)
     __int128 r = n % d;
     if (r < 0) { r = -r; }
     const __int128 twice = r * 2;
-    if (twice > d || (twice == d && (q % 2 != 0))) {
-        q += (n < 0) ? -1 : 1;
-    }
+    if (twice > d || (twice == d && (q % 2 != 0))) { q += (n < 0) ? -1 : 1; }
     return static_cast<qint64>(q);
 }
 
@@ -22,38 +20,34 @@ __int128 pow10(int n)
     return p;
 }
 
-} // namespace
+}   // namespace
 
 Money Money::fromScaled(qint64 value, int scale)
 {
     // value * 10^scale, expressed with 4 decimals.
-    const int shift = 4 + scale; // > 0: multiply, < 0: divide
-    if (shift >= 0) {
-        return fromRaw(static_cast<qint64>(static_cast<__int128>(value) * pow10(shift)));
-    }
+    const int shift = 4 + scale;   // > 0: multiply, < 0: divide
+    if (shift >= 0) { return fromRaw(static_cast<qint64>(static_cast<__int128>(value) * pow10(shift))); }
     return fromRaw(divRoundEven(value, pow10(-shift)));
 }
 
 qint64 Money::toScaled(int scale) const
 {
-    const int shift = -scale - 4; // decimals wanted minus decimals held
-    if (shift >= 0) {
-        return static_cast<qint64>(static_cast<__int128>(m_raw) * pow10(shift));
-    }
+    const int shift = -scale - 4;   // decimals wanted minus decimals held
+    if (shift >= 0) { return static_cast<qint64>(static_cast<__int128>(m_raw) * pow10(shift)); }
     return divRoundEven(m_raw, pow10(-shift));
 }
 
-Money Money::operator*(Money o) const
-{
-    return fromRaw(divRoundEven(static_cast<__int128>(m_raw) * o.m_raw, Scale));
-}
+Money Money::operator*(Money o) const { return fromRaw(divRoundEven(static_cast<__int128>(m_raw) * o.m_raw, Scale)); }
 
 Money Money::dividedBy(Money o) const
 {
     if (o.m_raw == 0) { return {}; }
     __int128 n = static_cast<__int128>(m_raw) * Scale;
     __int128 d = o.m_raw;
-    if (d < 0) { n = -n; d = -d; }
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
     return fromRaw(divRoundEven(n, d));
 }
 
@@ -77,13 +71,9 @@ QString Money::toDisplay(int decimals) const
     const qint64 a = v < 0 ? -v : v;
     const qint64 unit = static_cast<qint64>(pow10(decimals));
     QString whole = QString::number(a / unit);
-    for (int i = whole.size() - 3; i > 0; i -= 3) {
-        whole.insert(i, QLatin1Char(' '));
-    }
+    for (int i = whole.size() - 3; i > 0; i -= 3) { whole.insert(i, QLatin1Char(' ')); }
     QString s = whole;
-    if (decimals > 0) {
-        s += QLatin1Char(',') + QString::number(a % unit).rightJustified(decimals, QLatin1Char('0'));
-    }
+    if (decimals > 0) { s += QLatin1Char(',') + QString::number(a % unit).rightJustified(decimals, QLatin1Char('0')); }
     return v < 0 ? QLatin1Char('-') + s : s;
 }
 

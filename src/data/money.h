@@ -14,7 +14,12 @@ public:
     static constexpr qint64 Scale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(qint64 raw) { Money m; m.m_raw = raw; return m; }
+    static constexpr Money fromRaw(qint64 raw)
+    {
+        Money m;
+        m.m_raw = raw;
+        return m;
+    }
     static constexpr Money fromInt(qint64 units) { return fromRaw(units * Scale); }
     // A value held with another number of decimals (scale < 0 as Firebird gives it),
     // rounded half to even to four places.
@@ -27,8 +32,16 @@ public:
     Money operator+(Money o) const { return fromRaw(m_raw + o.m_raw); }
     Money operator-(Money o) const { return fromRaw(m_raw - o.m_raw); }
     Money operator-() const { return fromRaw(-m_raw); }
-    Money &operator+=(Money o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(Money o) { m_raw -= o.m_raw; return *this; }
+    Money &operator+=(Money o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Money &operator-=(Money o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     // Product rounded half to even to four places.
     Money operator*(Money o) const;
     Money operator*(qint64 n) const { return fromRaw(m_raw * n); }

@@ -4,13 +4,13 @@
 
 namespace {
 // Engine error codes.
-constexpr long Deadlock = 335544336;         // deadlock
-constexpr long LockConflict = 335544345;     // lock conflict on no wait transaction
-constexpr long UpdateConflict = 335544451;   // update conflicts with concurrent update
-constexpr long LockTimeout = 335544510;      // lock time-out on wait transaction
-constexpr long ReadOnlyDatabase = 335544765; // attempted update on read-only database
-constexpr long TruncationLimits = 335545033; // expected length N, actual M
-} // namespace
+constexpr long Deadlock = 335544336;           // deadlock
+constexpr long LockConflict = 335544345;       // lock conflict on no wait transaction
+constexpr long UpdateConflict = 335544451;     // update conflicts with concurrent update
+constexpr long LockTimeout = 335544510;        // lock time-out on wait transaction
+constexpr long ReadOnlyDatabase = 335544765;   // attempted update on read-only database
+constexpr long TruncationLimits = 335545033;   // expected length N, actual M
+}   // namespace
 
 QString SaveRefusalText(const DbError &e, const Dataset *ds)
 {
@@ -18,9 +18,7 @@ QString SaveRefusalText(const DbError &e, const Dataset *ds)
         return QStringLiteral("Эту запись в это же время изменил или изменяет другой пользователь.\n"
                               "Ваши изменения не сохранены: отмените их и внесите заново.");
     }
-    if (e.hasCode(ReadOnlyDatabase)) {
-        return QStringLiteral("База данных открыта только для чтения: изменения не сохранены.");
-    }
+    if (e.hasCode(ReadOnlyDatabase)) { return QStringLiteral("База данных открыта только для чтения: изменения не сохранены."); }
     const QString text = e.message();
     if (text.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("disk full"), Qt::CaseInsensitive)) {

@@ -14,28 +14,24 @@ const char *const WorkerSelectForClient =
     "    join workers w on w.ID = c.WORKER_ID\n"
     "    where  w.ISOLD = 0\n";
 
-#define ORDER_JOB_COLUMNS                                                                                              \
-    "select wj.ID, wj.ORDER_POINT_ID, wj.WORKER_ID, (select UchNum from getuchnum(wj.Worker_ID)) UchNum,\n"            \
-    "  (select workers.fio_short from workers where workers.id = wj.worker_ID) WorkerName, wj.SPEC_ID,\n"              \
-    "  (select Name from specs where specs.id = wj.Spec_Id) specName,\n"                                               \
-    "  h.CURMONTHHOURS CurMonthHours, h.LASTMONTHHOURS lastMonthHours, wj.START_TIME, wj.END_TIME, wj.HOURS,\n"       \
+#define ORDER_JOB_COLUMNS                                                                                                         \
+    "select wj.ID, wj.ORDER_POINT_ID, wj.WORKER_ID, (select UchNum from getuchnum(wj.Worker_ID)) UchNum,\n"                       \
+    "  (select workers.fio_short from workers where workers.id = wj.worker_ID) WorkerName, wj.SPEC_ID,\n"                         \
+    "  (select Name from specs where specs.id = wj.Spec_Id) specName,\n"                                                          \
+    "  h.CURMONTHHOURS CurMonthHours, h.LASTMONTHHOURS lastMonthHours, wj.START_TIME, wj.END_TIME, wj.HOURS,\n"                   \
     "  (Select Stavka from Get_DefJob_Stavka(wj.Order_Point_ID, wj.Spec_ID, wj.Hours, wj.Worker_ID, h.LASTMONTHHOURS)) Stavka,\n" \
-    "  wj.TARIF, wj.SHTRAF, wj.UNIFORM, wj.PAYED, wj.COMMS, wj.UPDATEUSER_ID,\n"                                       \
+    "  wj.TARIF, wj.SHTRAF, wj.UNIFORM, wj.PAYED, wj.COMMS, wj.UPDATEUSER_ID,\n"                                                  \
     "  (select LOGIN from users where Users.id = wj.UPDATEUSER_ID) UserName, wj.UPDATE_DATETIME\n"
 
-const char *const OrderJobs =
-    ORDER_JOB_COLUMNS
-    "from order_points op\n"
-    "  join worker_jobs wj on wj.order_point_id = op.id\n"
-    "  left join getworkedhours(wj.Worker_ID) h on 1 = 1\n"
-    "where op.odr_id = :Ord_ID\n"
-    "order by wj.Spec_ID, WorkerName, wj.ID";
+const char *const OrderJobs = ORDER_JOB_COLUMNS "from order_points op\n"
+                                                "  join worker_jobs wj on wj.order_point_id = op.id\n"
+                                                "  left join getworkedhours(wj.Worker_ID) h on 1 = 1\n"
+                                                "where op.odr_id = :Ord_ID\n"
+                                                "order by wj.Spec_ID, WorkerName, wj.ID";
 
-const char *const OrderJobsRefresh =
-    ORDER_JOB_COLUMNS
-    "from worker_jobs wj\n"
-    "  left join getworkedhours(wj.Worker_ID) h on 1 = 1\n"
-    "where wj.ID = :ID";
+const char *const OrderJobsRefresh = ORDER_JOB_COLUMNS "from worker_jobs wj\n"
+                                                       "  left join getworkedhours(wj.Worker_ID) h on 1 = 1\n"
+                                                       "where wj.ID = :ID";
 
 #undef ORDER_JOB_COLUMNS
 
@@ -52,11 +48,10 @@ const char *const PlanWorkerJobs =
 
 namespace Fixed {
 
-const char *const WorkerSelectList =
-    "\n"
-    "Select ID, (select UchNum from GetUchNum(ID)) UchNum, FIO_SHORT\n"
-    "      \n"
-    "    from workers w where  w.ISOLD = 0\n";
+const char *const WorkerSelectList = "\n"
+                                     "Select ID, (select UchNum from GetUchNum(ID)) UchNum, FIO_SHORT\n"
+                                     "      \n"
+                                     "    from workers w where  w.ISOLD = 0\n";
 
 const char *const WorkerSelectClientCondition = " and ((select Res from check_worker_byclient(%1, ID)) = 1)";
 
@@ -83,6 +78,6 @@ const char *const PlanWorkerJobs =
     "  UPDATE_DATETIME\n"
     "from worker_jobs  where worker_ID  = :Worker_ID   order by ORD_DATE DESC, start_Time Desc, ID";
 
-} // namespace Fixed
+}   // namespace Fixed
 
-} // namespace ScaleSql
+}   // namespace ScaleSql

@@ -72,6 +72,6 @@ extern const char *const WorkerSelectClientCondition;
 extern const char *const OrderJobs;
 extern const char *const PlanWorkerJobs;
 
-} // namespace Fixed
+}   // namespace Fixed
 
-} // namespace ScaleSql
+}   // namespace ScaleSql

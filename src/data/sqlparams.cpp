@@ -13,7 +13,10 @@ qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
         qsizetype j = i + 1;
         while (j < s.size()) {
             if (s.at(j) == c) {
-                if (j + 1 < s.size() && s.at(j + 1) == c) { j += 2; continue; }
+                if (j + 1 < s.size() && s.at(j + 1) == c) {
+                    j += 2;
+                    continue;
+                }
                 return j + 1 - i;
             }
             ++j;
@@ -49,7 +52,7 @@ QString stripComments(const QString &t)
     return bare;
 }
 
-} // namespace
+}   // namespace
 
 ParsedSql parseNamedParams(const QString &sql)
 {

@@ -45,4 +45,4 @@ QStringList fullScans(const QString &plan)
     return tables;
 }
 
-} // namespace StatementPlan
+}   // namespace StatementPlan

@@ -17,4 +17,4 @@ QString of(Connection *db, Transaction *tr, const QString &sql);
 // order the plan names them.
 QStringList fullScans(const QString &plan);
 
-} // namespace StatementPlan
+}   // namespace StatementPlan

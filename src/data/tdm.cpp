@@ -36,8 +36,7 @@ TDM::~TDM()
 {
     try {
         commitPendingWrites();
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
     // Datasets and transactions go before the connection they use.
     qDeleteAll(findChildren<Dataset *>(Qt::FindDirectChildrenOnly));
     qDeleteAll(findChildren<Transaction *>(Qt::FindDirectChildrenOnly));
@@ -114,7 +113,9 @@ bool TDM::UpdateDBbyScript(const QString &scriptName)
     const QString path = QDir(updateScriptsDir()).filePath(rel);
     if (!QFileInfo::exists(path)) { return false; }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) { throw DbError(QStringLiteral("Не удалось прочитать файл %1.").arg(QDir::toNativeSeparators(path))); }
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw DbError(QStringLiteral("Не удалось прочитать файл %1.").arg(QDir::toNativeSeparators(path)));
+    }
     runOnCustRW(QString::fromUtf8(f.readAll()));
     return true;
 }

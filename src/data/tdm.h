@@ -59,7 +59,7 @@ public:
     static QString defaultDbPassword();
 
     // Fields
-    QString PRGDIR;               // the program folder, with a trailing separator
+    QString PRGDIR;   // the program folder, with a trailing separator
     CurrentUserRec CurrentUser;
     bool PostCancel = false;
     bool TerminateNeed = false;

@@ -9,15 +9,18 @@ void TDM::createCatalogDatasets()
         return define({.name = QString::fromLatin1(name), .transaction = CatalogTr, .select = QString::fromLatin1(select)});
     };
     SpecsCat = lookup("SpecsCat", "select * from SPECS where  (isOLD is null) or (IsOLD = 0)  order by Name");
-    WorkerStatus_Cat_Q = lookup("WorkerStatus_Cat_Q",
+    WorkerStatus_Cat_Q = lookup(
+        "WorkerStatus_Cat_Q",
         "select * from catalog where catalog.catnum = 400 and catalog.id > catalog.catnum*10 and  ((isOLD is null) or (IsOLD = 0)) order by name");
     UsersCat = lookup("UsersCat", "Select ID, LOGIN from Users");
     GendF_Cat = lookup("GendF_Cat", "select * from catalog where catalog.catnum = 100 and catalog.id > catalog.catnum *10");
     Gend_Cat_Q = lookup("Gend_Cat_Q", "select  ID, Name from catalog where Id in (1001,1002)");
-    WorkerDeps_Cat_Q = lookup("WorkerDeps_Cat_Q",
+    WorkerDeps_Cat_Q = lookup(
+        "WorkerDeps_Cat_Q",
         "select * from catalog where catalog.catnum = 600 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by name");
     Metro_Cat_Q = lookup("Metro_Cat_Q", "select * from  METRO_STATIONS where  (isOLD is null) or (IsOLD = 0)  order by Name");
-    CompUser_Cat_Q = lookup("CompUser_Cat_Q",
+    CompUser_Cat_Q = lookup(
+        "CompUser_Cat_Q",
         "select * from catalog where catalog.catnum = 200 and catalog.id > catalog.catnum *10 and ( (isOLD is null) or (IsOLD = 0)) order by ID");
     YESNO_CAT_Q = lookup("YESNO_CAT_Q", "select * from catalog where catalog.ID in (0,1)");
     createCatalogEditorDatasets();
@@ -38,7 +41,8 @@ void TDM::createCatalogEditorDatasets()
         .select = QStringLiteral("select *\n from catalog c where  c.catnum = :CatNum and ID > :CatNum * 10 order by ID"),
         .table = QStringLiteral("CATALOG"),
         .written = isoldName,
-        .refreshSql = QStringLiteral("select * from CATALOG\nwhere ID = coalesce(:ID, (select max(ID) from CATALOG where CATNUM = :CATNUM))"),
+        .refreshSql = QStringLiteral(
+            "select * from CATALOG\nwhere ID = coalesce(:ID, (select max(ID) from CATALOG where CATNUM = :CATNUM))"),
         .insertSql = QStringLiteral("insert into CATALOG\n  (CATNUM, ISOLD, NAME)\nvalues\n  (:CATNUM, :ISOLD, :NAME)"),
     });
     Sprav_CATALOG_Q->afterInsert = [this](Dataset &ds) {
@@ -52,7 +56,8 @@ void TDM::createCatalogEditorDatasets()
         .select = QStringLiteral("Select * from METRO_STATIONS order by Name"),
         .table = QStringLiteral("METRO_STATIONS"),
         .written = isoldName,
-        .refreshSql = QStringLiteral("select * from METRO_STATIONS\nwhere ID = coalesce(:ID, (select max(ID) from METRO_STATIONS))"),
+        .refreshSql =
+            QStringLiteral("select * from METRO_STATIONS\nwhere ID = coalesce(:ID, (select max(ID) from METRO_STATIONS))"),
         .insertSql = QStringLiteral("insert into METRO_STATIONS\n  (ISOLD, NAME)\nvalues\n  (:ISOLD, :NAME)"),
     });
     Sprav_Metro_Q->afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("ISOLD"), 0); };
@@ -64,7 +69,8 @@ void TDM::createCatalogEditorDatasets()
         .table = QStringLiteral("SPECS"),
         .written = {QStringLiteral("ISOLD"), QStringLiteral("NAME"), QStringLiteral("WORKER_TAX_DEF")},
         .refreshSql = QStringLiteral("select * from SPECS\nwhere ID = coalesce(:ID, (select max(ID) from SPECS))"),
-        .insertSql = QStringLiteral("insert into SPECS\n  (ISOLD, NAME, WORKER_TAX_DEF)\nvalues\n  (:ISOLD, :NAME, :WORKER_TAX_DEF)"),
+        .insertSql =
+            QStringLiteral("insert into SPECS\n  (ISOLD, NAME, WORKER_TAX_DEF)\nvalues\n  (:ISOLD, :NAME, :WORKER_TAX_DEF)"),
     });
     Sprav_Specs_Q->afterInsert = [](Dataset &ds) {
         ds.setValue(QStringLiteral("WORKER_TAX_DEF"), QVariant::fromValue(Money()));
@@ -89,7 +95,8 @@ void TDM::createCatalogEditorDatasets()
 void TDM::RefreshCatalogs()
 {
     CatalogTr->commitIfActive();
-    for (Dataset *d : {SpecsCat, WorkerStatus_Cat_Q, UsersCat, GendF_Cat, Gend_Cat_Q, WorkerDeps_Cat_Q, Metro_Cat_Q, CompUser_Cat_Q, YESNO_CAT_Q}) {
+    for (Dataset *d : {SpecsCat, WorkerStatus_Cat_Q, UsersCat, GendF_Cat, Gend_Cat_Q, WorkerDeps_Cat_Q, Metro_Cat_Q,
+                       CompUser_Cat_Q, YESNO_CAT_Q}) {
         d->open();
         // The users' list is read as it is needed; the others whole at once.
         if (d != UsersCat) { d->fetchAll(); }

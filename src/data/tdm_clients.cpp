@@ -3,10 +3,9 @@
 
 namespace {
 
-const char *const ClientTaxesColumns =
-    "Client_Taxes.id, CLIENT_ID, SPEC_ID,\n"
-    "  (select Name from SPECS where SPECS.ID = Client_Taxes.SPEC_ID) SpecName,\n"
-    "  ORDER_ID, HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA, IS_COMMON";
+const char *const ClientTaxesColumns = "Client_Taxes.id, CLIENT_ID, SPEC_ID,\n"
+                                       "  (select Name from SPECS where SPECS.ID = Client_Taxes.SPEC_ID) SpecName,\n"
+                                       "  ORDER_ID, HAVE_LKM, HOURS_OT, HOURS_DO, STAVKA, IS_COMMON";
 
 QStringList names(const char *spaced) { return QString::fromLatin1(spaced).split(QLatin1Char(' ')); }
 
@@ -29,13 +28,14 @@ void setRateOwners(TDM &dm, Dataset &d)
         d.setValue(QStringLiteral("ORDER_ID"), orderId > 0 ? QVariant(orderId) : QVariant());
         d.setValue(QStringLiteral("IS_COMMON"), QVariant(qint64(0)));
     } else {
-        const qint64 clientId = ownerClient.isValid() ? ownerClient.toLongLong() : d.param(QStringLiteral("CLIENT_ID")).toLongLong();
+        const qint64 clientId =
+            ownerClient.isValid() ? ownerClient.toLongLong() : d.param(QStringLiteral("CLIENT_ID")).toLongLong();
         d.setValue(QStringLiteral("CLIENT_ID"), clientId > 0 ? QVariant(clientId) : QVariant());
         d.setValue(QStringLiteral("IS_COMMON"), QVariant(qint64(1)));
     }
 }
 
-} // namespace
+}   // namespace
 
 void TDM::createClientDatasets()
 {

@@ -5,7 +5,8 @@
 
 QString TDM::GetSysParam(const QString &paramName)
 {
-    const QList<QVariant> row = readRow(QStringLiteral("Select * from SYSTEM_PARAMS where Upper(Name) = Upper(%1)").arg(quoted(paramName)));
+    const QList<QVariant> row =
+        readRow(QStringLiteral("Select * from SYSTEM_PARAMS where Upper(Name) = Upper(%1)").arg(quoted(paramName)));
     return row.size() > 1 ? row.at(1).toString() : QString();
 }
 
@@ -17,9 +18,11 @@ void TDM::SaveSysParam(const QString &paramName, const QString &value)
     CustRWQuery->open();
     const bool missing = CustRWQuery->isEmpty() || CustRWQuery->value(0, 1).isNull();
     CustRWQuery->close();
-    const QString sql = missing
-        ? QStringLiteral("INSERT INTO SYSTEM_PARAMS (NAME, \"VALUE\") VALUES (%1, %2)").arg(quoted(paramName), quoted(value))
-        : QStringLiteral("Update system_params s set s.\"VALUE\" = %1 where s.name = upper(%2)").arg(quoted(value), quoted(paramName));
+    const QString sql =
+        missing
+            ? QStringLiteral("INSERT INTO SYSTEM_PARAMS (NAME, \"VALUE\") VALUES (%1, %2)").arg(quoted(paramName), quoted(value))
+            : QStringLiteral("Update system_params s set s.\"VALUE\" = %1 where s.name = upper(%2)")
+                  .arg(quoted(value), quoted(paramName));
     scope.execute(sql);
     scope.commit();
 }
@@ -47,7 +50,8 @@ void TDM::StrListFromCat(const QString &sqlStr, ChoiceList &strList, bool checkO
 
 void TDM::StrListFromCatNum(int catNum, ChoiceList &strList, bool checkOld)
 {
-    QString sql = QStringLiteral("select ID, NAME from catalog where catalog.catnum = %1 and catalog.id > catalog.catnum *10").arg(catNum);
+    QString sql =
+        QStringLiteral("select ID, NAME from catalog where catalog.catnum = %1 and catalog.id > catalog.catnum *10").arg(catNum);
     if (checkOld) { sql += QStringLiteral("\n and ((isOLD is null) or (IsOLD = 0))"); }
     StrListFromCat(sql, strList, false);
 }
@@ -60,10 +64,22 @@ int TDM::GetItemIndexByObjInt(const ChoiceList &strList, qint64 objInt)
     return -1;
 }
 
-QString TDM::GetSpecName(qint64 specId) { return readValue(QStringLiteral("Select Name from specs where ID = %1").arg(specId)).toString(); }
-QString TDM::GetNameFromCat(qint64 catId) { return readValue(QStringLiteral("Select Name from CATALOG where ID = %1").arg(catId)).toString(); }
-QString TDM::GetUserName(qint64 userId) { return readValue(QStringLiteral("Select Login from Users where Id = %1").arg(userId)).toString(); }
-QString TDM::GetWorkerName(qint64 workerId) { return readValue(QStringLiteral("Select FIO_SHORT from WORKERS where Id = %1").arg(workerId)).toString(); }
+QString TDM::GetSpecName(qint64 specId)
+{
+    return readValue(QStringLiteral("Select Name from specs where ID = %1").arg(specId)).toString();
+}
+QString TDM::GetNameFromCat(qint64 catId)
+{
+    return readValue(QStringLiteral("Select Name from CATALOG where ID = %1").arg(catId)).toString();
+}
+QString TDM::GetUserName(qint64 userId)
+{
+    return readValue(QStringLiteral("Select Login from Users where Id = %1").arg(userId)).toString();
+}
+QString TDM::GetWorkerName(qint64 workerId)
+{
+    return readValue(QStringLiteral("Select FIO_SHORT from WORKERS where Id = %1").arg(workerId)).toString();
+}
 
 QString TDM::GetShortName(const QString &userName)
 {
@@ -95,7 +111,11 @@ Money TDM::GetJobDefStavka(qint64 ordPointId, qint64 specId, Money hours, qint64
 {
     if (hours.isZero()) { return {}; }
     const QVariant v = readValue(QStringLiteral("Select Stavka from Get_DefJob_Stavka(%1, %2 , %3,%4,%5)")
-                                     .arg(ordPointId).arg(specId).arg(hours.toSqlText()).arg(workerId).arg(hoursPrM.toSqlText()));
+                                     .arg(ordPointId)
+                                     .arg(specId)
+                                     .arg(hours.toSqlText())
+                                     .arg(workerId)
+                                     .arg(hoursPrM.toSqlText()));
     return v.isNull() ? Money() : v.value<Money>();
 }
 
@@ -103,7 +123,8 @@ Money TDM::GetSpecDefPrice(qint64 specId, qint64 clientId)
 {
     CustRTr->commitIfActive();
     if (clientId > 0) {
-        const QVariant v = readValue(QStringLiteral("Select STAVKA from CLIENT_TAXES where CLient_ID = %1 and Spec_ID = %2").arg(clientId).arg(specId));
+        const QVariant v = readValue(
+            QStringLiteral("Select STAVKA from CLIENT_TAXES where CLient_ID = %1 and Spec_ID = %2").arg(clientId).arg(specId));
         if (!v.isNull()) { return v.value<Money>(); }
     }
     const QVariant v = readValue(QStringLiteral("Select WORKER_TAX_DEF from specs where ID = %1").arg(specId));

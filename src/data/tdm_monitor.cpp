@@ -20,7 +20,7 @@ void TDM::IBSQLMonitor1SQL(TraceKind kind, const QString &text, const QDateTime 
     Q_UNUSED(kind);
     // The date as the user's settings write it; the time to the millisecond.
     const QString stamp = QLocale::system().toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + when.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+                          + when.time().toString(QStringLiteral("HH:mm:ss.zzz"));
     emit monitorLine(stamp + QStringLiteral(": ") + text);
 }
 

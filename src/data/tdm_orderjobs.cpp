@@ -30,7 +30,7 @@ QVariant money(Money m) { return QVariant::fromValue(m); }
 constexpr long UniqueKeyCode = 335544665;
 constexpr long DuplicateCode = 335544349;
 
-} // namespace
+}   // namespace
 
 // The jobs' post-error handler while a save holds the worker's row: lets the
 // row go, then does what the screen's handler does (or passes the error on).
@@ -133,9 +133,9 @@ void TdmOrders::Men_Jobs_TimerTimer()
     // A stored job is priced on its own point; a new one on the point it is started on.
     qint64 pointId = d->value(QStringLiteral("ORDER_POINT_ID")).toLongLong();
     if (!pointId) { pointId = Men_CurrentPointId(); }
-    const Money stavka = dm().GetJobDefStavka(pointId, d->intValue(QStringLiteral("SPEC_ID")), JobPay::moneyOf(d->value(QStringLiteral("HOURS"))),
-                                              d->intValue(QStringLiteral("WORKER_ID")),
-                                              JobPay::moneyOf(d->value(QStringLiteral("LASTMONTHHOURS"))));
+    const Money stavka = dm().GetJobDefStavka(
+        pointId, d->intValue(QStringLiteral("SPEC_ID")), JobPay::moneyOf(d->value(QStringLiteral("HOURS"))),
+        d->intValue(QStringLiteral("WORKER_ID")), JobPay::moneyOf(d->value(QStringLiteral("LASTMONTHHOURS"))));
     d->setValue(QStringLiteral("STAVKA"), money(stavka));
     d->setValue(QStringLiteral("TARIF"), money(JobPay::pay(stavka, JobPay::moneyOf(d->value(QStringLiteral("SHTRAF"))),
                                                            JobPay::moneyOf(d->value(QStringLiteral("UNIFORM"))))));
@@ -154,8 +154,8 @@ void TdmOrders::Men_Jobs_SetWorker(qint64 workerId, Money lastMonthHours, Money 
     d->setValue(QStringLiteral("UCHNUM"), uchNum);
     qint64 pointId = d->value(QStringLiteral("ORDER_POINT_ID")).toLongLong();
     if (!pointId) { pointId = Men_CurrentPointId(); }
-    const Money stavka = m.GetJobDefStavka(pointId, d->intValue(QStringLiteral("SPEC_ID")), JobPay::moneyOf(d->value(QStringLiteral("HOURS"))),
-                                           workerId, lastMonthHours);
+    const Money stavka = m.GetJobDefStavka(pointId, d->intValue(QStringLiteral("SPEC_ID")),
+                                           JobPay::moneyOf(d->value(QStringLiteral("HOURS"))), workerId, lastMonthHours);
     d->setValue(QStringLiteral("STAVKA"), money(stavka));
     // A pay already set (typed or computed) stays; a new job gets the rule's.
     if (d->isNull(QStringLiteral("TARIF"))) {
@@ -309,7 +309,9 @@ void TdmOrders::lockWorker(qint64 workerId)
 void TdmOrders::AddWorkerJobLocks()
 {
     TDM &m = dm();
-    if (!m.readRow(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'WORKER_JOB_LOCKS'")).isEmpty()) { return; }
+    if (!m.readRow(QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'WORKER_JOB_LOCKS'")).isEmpty()) {
+        return;
+    }
     m.UpdateDBbySQL(WorkerFreeSql::createLocks());
 }
 
@@ -343,7 +345,8 @@ WorkerFreeResult TdmOrders::searchWorkerJob(qint64 jobId, qint64 workerId, const
     return r;
 }
 
-WorkerFreeResult TdmOrders::CheckWorkerFree(qint64 jobId, qint64 workerId, const QTime &start, const QTime &end, const QDate &orderDate)
+WorkerFreeResult TdmOrders::CheckWorkerFree(qint64 jobId, qint64 workerId, const QTime &start, const QTime &end,
+                                            const QDate &orderDate)
 {
     TDM &m = dm();
     const WorkerFreeWindows w = workerFreeWindows(start, end, orderDate);
@@ -374,9 +377,11 @@ WorkerFreeResult TdmOrders::CheckWorkerFree(qint64 jobId, qint64 workerId, const
 QString TdmOrders::workerFreeMessage(const WorkerFreeResult &result)
 {
     switch (result.kind) {
-    case WorkerFreeKind::Free: return {};
+    case WorkerFreeKind::Free:
+        return {};
     case WorkerFreeKind::Overlap:
-        return OrdersText::WorkerBusy + QLatin1Char('\n') + QStringLiteral("Пересекается с: ") + result.otherJobText() + QLatin1Char('.');
+        return OrdersText::WorkerBusy + QLatin1Char('\n') + QStringLiteral("Пересекается с: ") + result.otherJobText()
+               + QLatin1Char('.');
     case WorkerFreeKind::Near:
         return QStringLiteral("Другая смена: ") + result.otherJobText() + QStringLiteral(".\n") + OrdersText::WorkerNear;
     }
@@ -401,10 +406,9 @@ void TdmOrders::Men_RecalcJobsPay()
             // Moving on saves the job before.
             if (!d->setCurrentRow(r)) { throw AbortAction(); }
             d->edit();
-            const Money pay = JobPay::bulkPay(JobPay::moneyOf(d->value(QStringLiteral("HOURS"))),
-                                              JobPay::moneyOf(d->value(QStringLiteral("STAVKA"))),
-                                              JobPay::moneyOf(d->value(QStringLiteral("SHTRAF"))),
-                                              JobPay::moneyOf(d->value(QStringLiteral("UNIFORM"))));
+            const Money pay = JobPay::bulkPay(
+                JobPay::moneyOf(d->value(QStringLiteral("HOURS"))), JobPay::moneyOf(d->value(QStringLiteral("STAVKA"))),
+                JobPay::moneyOf(d->value(QStringLiteral("SHTRAF"))), JobPay::moneyOf(d->value(QStringLiteral("UNIFORM"))));
             d->setValue(QStringLiteral("TARIF"), money(pay));
         }
         d->checkBrowseMode();

@@ -27,7 +27,7 @@ void reopenOnRow(Dataset &d)
     if (!id.isNull()) { d.locate(QStringLiteral("ID"), id); }
 }
 
-} // namespace
+}   // namespace
 
 void TDM::createOrderDatasets()
 {
@@ -99,13 +99,14 @@ void TdmOrders::createOrdersDataset()
                             &m);
 
     // The worker panel of the current job, read only.
-    MenWorker_Q = makeDataset(m.DB,
-                              {
-                                  .name = QStringLiteral("MenWorker_Q"),
-                                  .transaction = m.MenWorker_Tr,
-                                  .select = TDM::workerCardColumnsSql() + QStringLiteral("from workers w where w.id = :Worker_ID"),
-                              },
-                              &m);
+    MenWorker_Q =
+        makeDataset(m.DB,
+                    {
+                        .name = QStringLiteral("MenWorker_Q"),
+                        .transaction = m.MenWorker_Tr,
+                        .select = TDM::workerCardColumnsSql() + QStringLiteral("from workers w where w.id = :Worker_ID"),
+                    },
+                    &m);
 }
 
 QDate TdmOrders::OrderDateMin() { return QDate(2014, 1, 1); }
@@ -123,7 +124,7 @@ void checkOrderDate(const QDate &date)
                            TdmOrders::OrderDateMax().toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
-} // namespace
+}   // namespace
 
 void TdmOrders::Men_OpenClientOrders(qint64 clientId)
 {
@@ -161,7 +162,9 @@ qint64 TdmOrders::Men_CreateOrder(qint64 clientId, const QDate &date, const QStr
 {
     TDM &m = dm();
     checkOrderDate(date);
-    if (!Men_Ord_Q->isOpen() || Men_Ord_Q->param(QStringLiteral("Client_ID")).toLongLong() != clientId) { Men_OpenClientOrders(clientId); }
+    if (!Men_Ord_Q->isOpen() || Men_Ord_Q->param(QStringLiteral("Client_ID")).toLongLong() != clientId) {
+        Men_OpenClientOrders(clientId);
+    }
     Dataset *d = Men_Ord_Q;
     d->append();
     try {
@@ -290,7 +293,8 @@ void TdmOrders::createPointsDataset()
 
 bool TdmOrders::CheckMenJobsExists(qint64 pointId)
 {
-    const QList<QVariant> row = dm().readRow(QStringLiteral("select * from  worker_jobs w where w.order_point_id = %1").arg(pointId));
+    const QList<QVariant> row =
+        dm().readRow(QStringLiteral("select * from  worker_jobs w where w.order_point_id = %1").arg(pointId));
     return !row.isEmpty() && !row.first().isNull();
 }
 

@@ -41,7 +41,7 @@ inline const QString WorkerBusy = QStringLiteral("Даннный сотрудн�
 inline const QString WorkerBusyCaption = QStringLiteral("Ошибка планирования");
 inline const QString WorkerNear = QStringLiteral("Интервал между сменами данного сотрудника менее 5 часов. Запланировать?");
 inline const QString WorkerNearCaption = QStringLiteral("Подтвертите планирование");
-} // namespace OrdersText
+}   // namespace OrdersText
 
 // What stands in the way of an action of the orders tab; the screen shows
 // the matching OrdersText (Allowed: go on).
@@ -62,12 +62,12 @@ public:
                 *MenWorker_Tr = nullptr, *Counts_Tr = nullptr;
 
     // Datasets
-    Dataset *Men_Ord_Q = nullptr;        // orders of the chosen client (MenOdrTr)
-    Dataset *Men_OrdPoints_Q = nullptr;  // points of the current order (Men_OrdPoints_Tr)
-    Dataset *Men_Jobs_Q = nullptr;       // jobs of the current order (Men_Jobs_Tr)
-    Dataset *Men_OrdReports_Q = nullptr; // billing lines of the current order (Men_OrdReports_Tr)
-    Dataset *Men_Counts_Q = nullptr;     // totals of the current order (Counts_Tr)
-    Dataset *MenWorker_Q = nullptr;      // the worker of the current job (MenWorker_Tr)
+    Dataset *Men_Ord_Q = nullptr;          // orders of the chosen client (MenOdrTr)
+    Dataset *Men_OrdPoints_Q = nullptr;    // points of the current order (Men_OrdPoints_Tr)
+    Dataset *Men_Jobs_Q = nullptr;         // jobs of the current order (Men_Jobs_Tr)
+    Dataset *Men_OrdReports_Q = nullptr;   // billing lines of the current order (Men_OrdReports_Tr)
+    Dataset *Men_Counts_Q = nullptr;       // totals of the current order (Counts_Tr)
+    Dataset *MenWorker_Q = nullptr;        // the worker of the current job (MenWorker_Tr)
     // Holds the worker's row while a job of his is checked and written.
     Transaction *JobSave_Tr = nullptr;
 

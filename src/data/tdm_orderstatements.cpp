@@ -8,9 +8,8 @@ const char *const OrderColumns =
     "ID, CREATDATETIME, ORD_DATETIME, CLIENT_ID, CREATORUSER_ID, ORDADRESTEXT, ORDER_COMMS, UPDATEUSER_ID,\n"
     "  UPDATE_DATETIME, IS_CLOSED\n";
 
-const char *const PointColumns =
-    "ID, ODR_ID, STARTTIME, ENDTIME, PLANWORKERSNUM, SPEC_ID, GEND_ID, COMMS, UPDATEUSER_ID,\n"
-    "  (select LOGIN from users where USers.ID = UPDATEUSER_ID) UserLogin, UPDATE_DATETIME\n";
+const char *const PointColumns = "ID, ODR_ID, STARTTIME, ENDTIME, PLANWORKERSNUM, SPEC_ID, GEND_ID, COMMS, UPDATEUSER_ID,\n"
+                                 "  (select LOGIN from users where USers.ID = UPDATEUSER_ID) UserLogin, UPDATE_DATETIME\n";
 
 const char *const ReportColumns =
     "ID, ORDER_ID, MANSNUM, HOURS, (mansnum*hours) as MansHours, CLIENT_DEP_ID, DOGOVOR_PRICE, COMMS, SUMM,\n"
@@ -18,12 +17,14 @@ const char *const ReportColumns =
 
 QString ordersSelect()
 {
-    return QStringLiteral("select ") + QLatin1String(OrderColumns) + QStringLiteral("from Orders  where Client_ID = :Client_ID order by ord_datetime  desc");
+    return QStringLiteral("select ") + QLatin1String(OrderColumns)
+           + QStringLiteral("from Orders  where Client_ID = :Client_ID order by ord_datetime  desc");
 }
 
 QString pointsSelect()
 {
-    return QStringLiteral("select ") + QLatin1String(PointColumns) + QStringLiteral("from ORDER_POINTS where ODR_ID = :ORD_ID order by ID");
+    return QStringLiteral("select ") + QLatin1String(PointColumns)
+           + QStringLiteral("from ORDER_POINTS where ODR_ID = :ORD_ID order by ID");
 }
 
 QString jobsSelect() { return QString::fromLatin1(ScaleSql::OrderJobs); }
@@ -32,7 +33,8 @@ QString jobsRefresh() { return QString::fromLatin1(ScaleSql::OrderJobsRefresh); 
 
 QString reportsSelect()
 {
-    return QStringLiteral("select ") + QLatin1String(ReportColumns) + QStringLiteral("from ORDER_POINTS_REPORTS where ORDER_ID = :ORD_ID order by ID");
+    return QStringLiteral("select ") + QLatin1String(ReportColumns)
+           + QStringLiteral("from ORDER_POINTS_REPORTS where ORDER_ID = :ORD_ID order by ID");
 }
 
 QString countsSelect()
@@ -46,4 +48,4 @@ QString countsSelect()
         "FROM GET_ORDER_COUNTS(:Order_ID)");
 }
 
-} // namespace OrderSql
+}   // namespace OrderSql

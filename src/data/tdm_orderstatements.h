@@ -20,4 +20,4 @@ QString jobsRefresh();
 QString reportsSelect();
 QString countsSelect();
 
-} // namespace OrderSql
+}   // namespace OrderSql

@@ -16,7 +16,7 @@ const char *const PlanOrdPointsColumns =
     "  op.UPDATE_DATETIME\n"
     "from ORDER_POINTS op inner join orders o on (op.odr_id = o.id)\n";
 
-} // namespace
+}   // namespace
 
 void TDM::createPlanningDatasets()
 {

@@ -27,7 +27,7 @@ void runScript(Connection *db, const QString &script, bool commitEach)
     tr.commitIfActive();
 }
 
-} // namespace
+}   // namespace
 
 void TDM::createDatabase(Connection *db, const ConnectionSettings &settings)
 {

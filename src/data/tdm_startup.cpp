@@ -83,7 +83,7 @@ bool TDM::DataModuleCreate(StartupUi &ui, const QString &programDir)
         ui.showMessage(upgradeMessage);
         return giveUp();
     }
-    IndexStats::refreshIfStale(DB); // before any statement or procedure plans by stale figures
+    IndexStats::refreshIfStale(DB);   // before any statement or procedure plans by stale figures
 
     // The worker register and the catalogs, read on a fresh transaction.
     try {

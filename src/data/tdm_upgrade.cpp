@@ -12,7 +12,8 @@ const QString UpgradeErrorText = QStringLiteral("Ошибка обновлени
 
 QString missingScriptText(int folder)
 {
-    return QStringLiteral("Отсутствует скрипты обновления в папке \"UpdateScripts\\%1\". Проверьте ее наличие в папке с программой.")
+    return QStringLiteral(
+               "Отсутствует скрипты обновления в папке \"UpdateScripts\\%1\". Проверьте ее наличие в папке с программой.")
         .arg(folder);
 }
 
@@ -25,21 +26,24 @@ const char *const CheckOrdClosedSql =
 // Metadata names are upper-case identifiers of this program: safe to quote into the text.
 bool columnExists(TDM &dm, const char *table, const char *column)
 {
-    return !dm.readRow(QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '%1' and RDB$FIELD_NAME = '%2'")
-                           .arg(QLatin1String(table), QLatin1String(column)))
+    return !dm.readRow(
+                  QStringLiteral("select 1 from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '%1' and RDB$FIELD_NAME = '%2'")
+                      .arg(QLatin1String(table), QLatin1String(column)))
                 .isEmpty();
 }
 
 bool indexExists(TDM &dm, const char *index)
 {
-    return !dm.readRow(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index))).isEmpty();
+    return !dm.readRow(QStringLiteral("select 1 from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index)))
+                .isEmpty();
 }
 
 QString fieldSource(TDM &dm, const char *table, const char *column)
 {
-    return dm.readValue(QStringLiteral("select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '%1' and "
-                                       "RDB$FIELD_NAME = '%2'")
-                            .arg(QLatin1String(table), QLatin1String(column)))
+    return dm
+        .readValue(QStringLiteral("select RDB$FIELD_SOURCE from RDB$RELATION_FIELDS where RDB$RELATION_NAME = '%1' and "
+                                  "RDB$FIELD_NAME = '%2'")
+                       .arg(QLatin1String(table), QLatin1String(column)))
         .toString()
         .trimmed();
 }
@@ -47,7 +51,7 @@ QString fieldSource(TDM &dm, const char *table, const char *column)
 // The script of a step, or false when its file is missing.
 bool runScript(TDM &dm, int folder) { return dm.UpdateDBbyScript(QStringLiteral("%1\\1.sql").arg(folder)); }
 
-} // namespace
+}   // namespace
 
 bool TDM::UpgradeDB(QString &message)
 {
@@ -68,10 +72,13 @@ bool TDM::UpgradeDB(QString &message)
         if (v < CurrentDbVersion) {
             if (v == 1) {
                 // A native BOOLEAN would refuse "= 1": the column takes the schema's quoted domain.
-                if (!columnExists(*this, "ORDERS", "IS_CLOSED")) { UpdateDBbySQL(QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\"")); }
+                if (!columnExists(*this, "ORDERS", "IS_CLOSED")) {
+                    UpdateDBbySQL(QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""));
+                }
                 // "create or alter" meets an existing procedure by itself.
                 UpdateDBbySQL(QString::fromLatin1(CheckOrdClosedSql));
-                UpdateDBbySQL(QStringLiteral("update order_points_reports r set  r.client_dep_id = 0 where r.client_dep_id is null"));
+                UpdateDBbySQL(
+                    QStringLiteral("update order_points_reports r set  r.client_dep_id = 0 where r.client_dep_id is null"));
                 reached(2);
             }
             if (v == 2) {
@@ -104,11 +111,15 @@ bool TDM::UpgradeDB(QString &message)
                 reached(6);
             }
             if (v == 6) {
-                if (!indexExists(*this, "ORDERS_IDX1")) { UpdateDBbySQL(QStringLiteral("CREATE INDEX ORDERS_IDX1 ON ORDERS (ORD_DATETIME)")); }
+                if (!indexExists(*this, "ORDERS_IDX1")) {
+                    UpdateDBbySQL(QStringLiteral("CREATE INDEX ORDERS_IDX1 ON ORDERS (ORD_DATETIME)"));
+                }
                 if (!indexExists(*this, "WORKER_JOBS_IDX1")) {
                     UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKER_JOBS_IDX1 ON WORKER_JOBS (WORKER_ID)"));
                 }
-                if (!indexExists(*this, "ORDERS_IDX2")) { UpdateDBbySQL(QStringLiteral("CREATE INDEX ORDERS_IDX2 ON ORDERS (CLIENT_ID)")); }
+                if (!indexExists(*this, "ORDERS_IDX2")) {
+                    UpdateDBbySQL(QStringLiteral("CREATE INDEX ORDERS_IDX2 ON ORDERS (CLIENT_ID)"));
+                }
                 reached(7);
             }
         }

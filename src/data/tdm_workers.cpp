@@ -72,7 +72,7 @@ void stampUser(Dataset &ds) { ds.setValue(QStringLiteral("UPDATEUSER_ID"), qint6
 // A change committed at once, keeping the list open.
 void commitAtOnce(Dataset &ds) { ds.transaction()->commitRetaining(); }
 
-} // namespace
+}   // namespace
 
 QString TdmWorkers::workerCardColumnsSql() { return QStringLiteral("select ") + QLatin1String(WorkerCardColumns); }
 
@@ -132,10 +132,12 @@ void TDM::createWorkerSpecsDatasets()
     WorkerSpecs_Q = define({
         .name = QStringLiteral("WorkerSpecs_Q"),
         .transaction = WorkerSpecs_Tr,
-        .select = QStringLiteral("Select %1\nfrom WORKER_SPECS s where\ns.worker_id = :WorkerID").arg(QLatin1String(WorkerSpecsColumns)),
+        .select =
+            QStringLiteral("Select %1\nfrom WORKER_SPECS s where\ns.worker_id = :WorkerID").arg(QLatin1String(WorkerSpecsColumns)),
         .table = QStringLiteral("WORKER_SPECS"),
         .columns = QLatin1String(WorkerSpecsColumns),
-        .written = {QStringLiteral("CLIENT_ID"), QStringLiteral("COMMS"), QStringLiteral("SPEC_ID"), QStringLiteral("UPDATEUSER_ID")},
+        .written = {QStringLiteral("CLIENT_ID"), QStringLiteral("COMMS"), QStringLiteral("SPEC_ID"),
+                    QStringLiteral("UPDATEUSER_ID")},
         .insertOnly = {QStringLiteral("WORKER_ID")},
         .generator = QStringLiteral("GEN_WORKER_SPECS_ID"),
         .keyPolicy = Dataset::KeyPolicy::OnNewRow,
@@ -147,11 +149,13 @@ void TDM::createWorkerSpecsDatasets()
     WorkerComms_Q = define({
         .name = QStringLiteral("WorkerComms_Q"),
         .transaction = WorkerComms_Tr,
-        .select = QStringLiteral("Select %1\nfrom worker_comments w where w.Worker_ID = :Worker_ID order by Date_Comm, UPDATE_DATETIME")
-                      .arg(QLatin1String(WorkerCommsColumns)),
+        .select =
+            QStringLiteral("Select %1\nfrom worker_comments w where w.Worker_ID = :Worker_ID order by Date_Comm, UPDATE_DATETIME")
+                .arg(QLatin1String(WorkerCommsColumns)),
         .table = QStringLiteral("worker_comments"),
         .columns = QLatin1String(WorkerCommsColumns),
-        .written = {QStringLiteral("COMMENT"), QStringLiteral("DATE_COMM"), QStringLiteral("IS_ACTUAL"), QStringLiteral("UPDATEUSER_ID")},
+        .written = {QStringLiteral("COMMENT"), QStringLiteral("DATE_COMM"), QStringLiteral("IS_ACTUAL"),
+                    QStringLiteral("UPDATEUSER_ID")},
         .insertOnly = {QStringLiteral("WORKER_ID")},
         .generator = QStringLiteral("GEN_WORKER_COMMENTS_ID"),
         .keyPolicy = Dataset::KeyPolicy::OnNewRow,
@@ -183,10 +187,12 @@ void TDM::createWorkerSelectDatasets()
 
     // The card's columns, the telephones joined for the summary, and the hours.
     QString sql = workerCardColumnsSql();
-    sql.insert(sql.lastIndexOf(QLatin1Char('\n')), QStringLiteral(
-        ",\n  (coalesce(PHONE1, '') || ' ' || coalesce(PHONE2, '') || ' ' || coalesce(PHONE3, '') || ' ' || coalesce(PHONEDOM, '')) as Phones,\n"
-        "  (select CurMonthHours from GETWORKEDHOURS(w.ID)) as CurMonthHours,\n"
-        "  (select lastMonthHours from GETWORKEDHOURS(w.ID)) as lastMonthHours"));
+    sql.insert(
+        sql.lastIndexOf(QLatin1Char('\n')),
+        QStringLiteral(
+            ",\n  (coalesce(PHONE1, '') || ' ' || coalesce(PHONE2, '') || ' ' || coalesce(PHONE3, '') || ' ' || coalesce(PHONEDOM, '')) as Phones,\n"
+            "  (select CurMonthHours from GETWORKEDHOURS(w.ID)) as CurMonthHours,\n"
+            "  (select lastMonthHours from GETWORKEDHOURS(w.ID)) as lastMonthHours"));
     WorkerSelected_Q = define({
         .name = QStringLiteral("WorkerSelected_Q"),
         .transaction = WorkerSelected_Tr,

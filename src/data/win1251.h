@@ -13,4 +13,4 @@ QString decode(const char *data, qsizetype size);
 // The first character of `text` that WIN1251 cannot hold, or a null QChar-string.
 QString firstUnencodable(const QString &text);
 
-} // namespace Win1251
+}   // namespace Win1251

@@ -4,7 +4,7 @@ namespace {
 
 QString timeText(const QTime &t) { return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString(); }
 
-} // namespace
+}   // namespace
 
 QString WorkerFreeResult::otherJobText() const
 {
@@ -64,7 +64,8 @@ QString lockWorker() { return QStringLiteral("insert into WORKER_JOB_LOCKS (WORK
 
 QString createLocks()
 {
-    return QStringLiteral("CREATE TABLE WORKER_JOB_LOCKS (WORKER_ID PKINT NOT NULL, CONSTRAINT PK_WORKER_JOB_LOCKS PRIMARY KEY (WORKER_ID))");
+    return QStringLiteral(
+        "CREATE TABLE WORKER_JOB_LOCKS (WORKER_ID PKINT NOT NULL, CONSTRAINT PK_WORKER_JOB_LOCKS PRIMARY KEY (WORKER_ID))");
 }
 
-} // namespace WorkerFreeSql
+}   // namespace WorkerFreeSql

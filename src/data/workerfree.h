@@ -14,9 +14,9 @@
 // a job of the previous evening meets this date's night shifts.
 
 enum class WorkerFreeKind {
-    Free,     // nothing within five hours: the job may be saved
-    Near,     // another shift starts or ends within five hours: ask the user
-    Overlap,  // another shift overlaps: the job must not be saved
+    Free,      // nothing within five hours: the job may be saved
+    Near,      // another shift starts or ends within five hours: ask the user
+    Overlap,   // another shift overlaps: the job must not be saved
 };
 
 // Outcome of the check, naming the other job so that the user knows what to move.
@@ -25,8 +25,8 @@ struct WorkerFreeResult
     WorkerFreeKind kind = WorkerFreeKind::Free;
     qint64 otherJobId = 0;
     qint64 otherOrderId = 0;
-    QString otherClient;     // short name of the other order's client
-    QDate otherDate;         // the other order's date
+    QString otherClient;   // short name of the other order's client
+    QDate otherDate;       // the other order's date
     QTime otherStart, otherEnd;
 
     bool isFree() const { return kind == WorkerFreeKind::Free; }
@@ -58,4 +58,4 @@ QString otherJob();
 QString lockWorker();
 // The table of held workers, for databases made before it existed.
 QString createLocks();
-} // namespace WorkerFreeSql
+}   // namespace WorkerFreeSql

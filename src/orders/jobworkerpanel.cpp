@@ -36,7 +36,7 @@ QCheckBox *shownBox(const QString &name, const QString &text, QWidget *parent)
     return b;
 }
 
-} // namespace
+}   // namespace
 
 JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
 {
@@ -115,7 +115,8 @@ void JobWorkerPanel::showWorker(qint64 workerId)
     const bool lkm = has && w->intValue(QStringLiteral("HAVELKM")) == 1;
     HaveLKM_CB->setChecked(lkm);
     const QVariant lkmDate = has ? w->value(QStringLiteral("LKMDATE")) : QVariant();
-    HaveLKM_CB->setText(lkm ? QStringLiteral("ЛКМ (") + (lkmDate.isNull() ? QString() : lkmDate.toDate().toString(QStringLiteral("dd.MM.yyyy")))
+    HaveLKM_CB->setText(lkm ? QStringLiteral("ЛКМ (")
+                                  + (lkmDate.isNull() ? QString() : lkmDate.toDate().toString(QStringLiteral("dd.MM.yyyy")))
                                   + QLatin1Char(')')
                             : QStringLiteral("ЛКМ"));
     FreeCand_CB->setChecked(has && w->intValue(QStringLiteral("ISFREECAND")) == 1);

@@ -26,12 +26,9 @@ QLabel *boldLabel(QWidget *parent)
     return l;
 }
 
-QString timeText(const QDateTime &t)
-{
-    return t.isValid() ? QLocale::system().toString(t, QLocale::ShortFormat) : QString();
-}
+QString timeText(const QDateTime &t) { return t.isValid() ? QLocale::system().toString(t, QLocale::ShortFormat) : QString(); }
 
-} // namespace
+}   // namespace
 
 TOrderCr_Frm::TOrderCr_Frm(QWidget *parent) : QDialog(parent)
 {

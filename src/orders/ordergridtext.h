@@ -15,4 +15,4 @@ inline QString money(const QVariant &v)
     return m.toDisplay(2);
 }
 
-} // namespace OrderGridText
+}   // namespace OrderGridText

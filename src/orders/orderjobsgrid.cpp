@@ -17,9 +17,9 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimeEdit>
@@ -121,7 +121,7 @@ int comboIndexOf(const QComboBox *cb, qint64 id)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 OrderJobsGrid::OrderJobsGrid(QWidget *parent) : QWidget(parent)
 {
@@ -141,7 +141,8 @@ OrderJobsGrid::OrderJobsGrid(QWidget *parent) : QWidget(parent)
     QHeaderView *header = Men_Jobs_View->view()->horizontalHeader();
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this, header](int column, Qt::SortOrder order) {
         const QString field = column >= 0 && column < Men_Jobs_View->model()->columns().size()
-                                  ? Men_Jobs_View->model()->columns().at(column).field : QString();
+                                  ? Men_Jobs_View->model()->columns().at(column).field
+                                  : QString();
         if (field == QLatin1String("START_TIME") || field == QLatin1String("END_TIME") || field == StavkaField) {
             header->setSortIndicator(m_sortColumn, m_sortOrder);
             return;
@@ -167,7 +168,8 @@ OrderJobsGrid::OrderJobsGrid(QWidget *parent) : QWidget(parent)
         m_dblIndex = QModelIndex();
         Men_Jobs_ViewDblClick(field);
     });
-    connect(Men_Jobs_View, &DataGrid::shiftDeletePressed, this, [this] { Men_Jobs_ViewKeyDown(Qt::Key_Delete, Qt::ShiftModifier); });
+    connect(Men_Jobs_View, &DataGrid::shiftDeletePressed, this,
+            [this] { Men_Jobs_ViewKeyDown(Qt::Key_Delete, Qt::ShiftModifier); });
     connect(Men_Jobs_View, &DataGrid::buttonClicked, this, [this](int) { runGuarded([this] { chooseWorker(); }); });
     Men_Jobs_View->view()->installEventFilter(this);
     Men_Jobs_View->view()->viewport()->installEventFilter(this);
@@ -307,9 +309,7 @@ void OrderJobsGrid::hookEditor(QWidget *editor)
     const QString field = fieldAt(current);
     // The cell's editor is named by its column.
     editor->setAccessibleName(Men_Jobs_View->proxy()->headerData(current.column(), Qt::Horizontal).toString());
-    auto commit = [this, editor] {
-        runGuarded([&] { emit Men_Jobs_View->view()->itemDelegate()->commitData(editor); });
-    };
+    auto commit = [this, editor] { runGuarded([&] { emit Men_Jobs_View->view()->itemDelegate()->commitData(editor); }); };
     // Times and hours go to the row at once, so that hours and pay follow
     // while the user is still in the cell.
     if (auto *t = qobject_cast<QTimeEdit *>(editor)) {
@@ -336,7 +336,9 @@ bool OrderJobsGrid::eventFilter(QObject *watched, QEvent *event)
         // Space in the worker's cell opens the choice; nothing is typed there.
         if (fieldAt(v->currentIndex()) == WorkerNameField && (k->key() == Qt::Key_Space || !k->text().trimmed().isEmpty())
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            if (k->key() == Qt::Key_Space) { runGuarded([this] { chooseWorker(); }); }
+            if (k->key() == Qt::Key_Space) {
+                runGuarded([this] { chooseWorker(); });
+            }
             return true;
         }
     }

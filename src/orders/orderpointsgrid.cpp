@@ -51,7 +51,7 @@ QList<ColumnDesc> pointColumns()
     return cols;
 }
 
-} // namespace
+}   // namespace
 
 OrderPointsGrid::OrderPointsGrid(QWidget *parent) : DataGrid(DM->Men_OrdPoints_Q, pointColumns(), parent)
 {
@@ -87,10 +87,7 @@ void OrderPointsGrid::setOrderClosed(bool closed)
     view()->viewport()->update();
 }
 
-void OrderPointsGrid::Men_OrdPointChangerChange()
-{
-    model()->setColumnReadOnly(m_specColumn, !DM->Men_PointSpecEditable());
-}
+void OrderPointsGrid::Men_OrdPointChangerChange() { model()->setColumnReadOnly(m_specColumn, !DM->Men_PointSpecEditable()); }
 
 void OrderPointsGrid::Men_Ponts_ViewDblClick()
 {

@@ -75,7 +75,7 @@ QList<ColumnDesc> reportColumns()
     return cols;
 }
 
-} // namespace
+}   // namespace
 
 OrderReportsGrid::OrderReportsGrid(QWidget *parent) : QWidget(parent)
 {
@@ -99,7 +99,8 @@ OrderReportsGrid::OrderReportsGrid(QWidget *parent) : QWidget(parent)
     Men_Details_view->model()->rowStyle = [this](int) { return m_closed ? QStringLiteral("Closed_Order_stl") : QString(); };
 
     connect(Men_Details_view, &DataGrid::doubleClicked, this, &OrderReportsGrid::Men_Details_viewDblClick);
-    connect(Men_Details_view, &DataGrid::shiftDeletePressed, this, [this] { Men_Details_viewKeyDown(Qt::Key_Delete, Qt::ShiftModifier); });
+    connect(Men_Details_view, &DataGrid::shiftDeletePressed, this,
+            [this] { Men_Details_viewKeyDown(Qt::Key_Delete, Qt::ShiftModifier); });
     connect(Men_Details_view, &DataGrid::focusEntered, this, &OrderReportsGrid::cxGrid5Enter);
     // The contract price is at least 1.
     connect(ds, &Dataset::fieldChanged, this, [ds](const QString &field) {
@@ -150,9 +151,7 @@ void OrderReportsGrid::hookEditor(QWidget *editor)
     // The cell's editor is named by its column.
     const QModelIndex current = Men_Details_view->view()->currentIndex();
     editor->setAccessibleName(Men_Details_view->proxy()->headerData(current.column(), Qt::Horizontal).toString());
-    auto commit = [this, editor] {
-        runGuarded([&] { emit Men_Details_view->view()->itemDelegate()->commitData(editor); });
-    };
+    auto commit = [this, editor] { runGuarded([&] { emit Men_Details_view->view()->itemDelegate()->commitData(editor); }); };
     // People, hours and the department go to the line at once, so that its
     // sum follows while the user is still in the cell.
     if (auto *s = qobject_cast<QSpinBox *>(editor)) {

@@ -79,7 +79,7 @@ QGroupBox *placeholderBox(const QString &title, const char *name, QWidget *paren
     return box;
 }
 
-} // namespace
+}   // namespace
 
 OrdersPage::OrdersPage(QWidget *parent) : QWidget(parent)
 {
@@ -136,7 +136,8 @@ OrdersPage::OrdersPage(QWidget *parent) : QWidget(parent)
     grid->addWidget(buildBillingBar(), 3, 2, 1, 2);
 
     // Fifth row: the jobs; sixth: their totals.
-    JobsBox = placeholderBox(QStringLiteral("Список сотрудников, назначенных для выполнения пункта заказа"), "JobsBox", this, JobsLayout);
+    JobsBox = placeholderBox(QStringLiteral("Список сотрудников, назначенных для выполнения пункта заказа"), "JobsBox", this,
+                             JobsLayout);
     grid->addWidget(JobsBox, 4, 0, 1, 4);
     grid->addWidget(buildJobsTotals(), 5, 0, 1, 4);
 
@@ -583,8 +584,9 @@ void OrdersPage::Men_ordUpd_btnClick()
     dlg.setAddress(o->text(QStringLiteral("ORDADRESTEXT")));
     dlg.setClientName(DM->ClientsList_Q->text(QStringLiteral("CLIENTNAME")));
     dlg.setNote(o->text(QStringLiteral("ORDER_COMMS")));
-    dlg.setFooter(DM->GetUserName(o->intValue(QStringLiteral("CREATORUSER_ID"))), o->value(QStringLiteral("CREATDATETIME")).toDateTime(),
-                  DM->GetUserName(o->intValue(QStringLiteral("UPDATEUSER_ID"))), o->value(QStringLiteral("UPDATE_DATETIME")).toDateTime());
+    dlg.setFooter(
+        DM->GetUserName(o->intValue(QStringLiteral("CREATORUSER_ID"))), o->value(QStringLiteral("CREATDATETIME")).toDateTime(),
+        DM->GetUserName(o->intValue(QStringLiteral("UPDATEUSER_ID"))), o->value(QStringLiteral("UPDATE_DATETIME")).toDateTime());
     if (dlg.exec() != QDialog::Accepted) { return; }
     withOrderListHeld([&] { DM->Men_UpdateOrder(dlg.orderDate(), dlg.address(), dlg.note()); });
 }

@@ -36,13 +36,13 @@ public:
     // and run the client change.
     void selectClientAfterDialog(qint64 clientId);
 
-    void MenOrderChangerChange();     // the current order changed: reload
-    void Men_OrdCr_btnClick();        // "Создать новый заказ"
-    void Men_ordUpd_btnClick();       // "Редактировать заказ"
-    void Men_Ords_ViewCellDblClick(); // a double click on an order row
-    void Men_OrdDel_btnClick();       // "Удалить заказ"
-    void Men_CloseOrd_BtnClick();     // close or reopen the current order
-    void Men_Tarifs_btnClick();       // "Ставки по заказу"
+    void MenOrderChangerChange();       // the current order changed: reload
+    void Men_OrdCr_btnClick();          // "Создать новый заказ"
+    void Men_ordUpd_btnClick();         // "Редактировать заказ"
+    void Men_Ords_ViewCellDblClick();   // a double click on an order row
+    void Men_OrdDel_btnClick();         // "Удалить заказ"
+    void Men_CloseOrd_BtnClick();       // close or reopen the current order
+    void Men_Tarifs_btnClick();         // "Ставки по заказу"
 
     // The state of the current order on the detail grids: a closed order's
     // grids take no new rows and no edits and show the closed style.
@@ -69,14 +69,14 @@ public:
     QPushButton *Men_CloseOrd_Btn = nullptr;
 
     // The counts of the current order: the value labels beside their captions.
-    QLabel *Needed_lbl = nullptr;       // "Требуется на заказ:  "
-    QLabel *Planned_lbl = nullptr;      // "Набрано на заказ:  "
-    QLabel *RepMans_lbl = nullptr;      // "Всего человек:"
-    QLabel *RepHours_lbl = nullptr;     // "Часов:  " of the billing lines
-    QLabel *RepSumm_lbl = nullptr;      // "Общая сумма:" of the billing lines
-    QLabel *JobsMans_lbl = nullptr;     // "Набрано человек на заказ:  "
-    QLabel *JobsHours_lbl = nullptr;    // "Часов:  " of the jobs
-    QLabel *JobsSumm_lbl = nullptr;     // "Общая сумма:" ... "руб." of the jobs
+    QLabel *Needed_lbl = nullptr;      // "Требуется на заказ:  "
+    QLabel *Planned_lbl = nullptr;     // "Набрано на заказ:  "
+    QLabel *RepMans_lbl = nullptr;     // "Всего человек:"
+    QLabel *RepHours_lbl = nullptr;    // "Часов:  " of the billing lines
+    QLabel *RepSumm_lbl = nullptr;     // "Общая сумма:" of the billing lines
+    QLabel *JobsMans_lbl = nullptr;    // "Набрано человек на заказ:  "
+    QLabel *JobsHours_lbl = nullptr;   // "Часов:  " of the jobs
+    QLabel *JobsSumm_lbl = nullptr;    // "Общая сумма:" ... "руб." of the jobs
 
     // The jobs of the order, its billing lines and the worker of the current job.
     OrderJobsGrid *Men_Jobs = nullptr;

@@ -114,8 +114,7 @@ void TLogin_Frm::FormShow()
     }
     setWindowTitle(QStringLiteral("Авторизация в системе \"Brantel\""));
     // Centred over the main window when there is one, else on the screen.
-    const QRect area = parentWidget() ? parentWidget()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
+    const QRect area = parentWidget() ? parentWidget()->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid()) { move(area.center() - rect().center()); }
 }
 

@@ -6,7 +6,8 @@
 namespace {
 
 // Shows what ended an action; AbortAction was already reported by whoever raised it.
-template <typename F> bool guarded(F &&f)
+template <typename F>
+bool guarded(F &&f)
 {
     try {
         f();
@@ -22,12 +23,9 @@ template <typename F> bool guarded(F &&f)
     return false;
 }
 
-} // namespace
+}   // namespace
 
-BrantelApplication::BrantelApplication(int &argc, char **argv)
-    : QApplication(argc, argv)
-{
-}
+BrantelApplication::BrantelApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool BrantelApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -17,12 +17,9 @@ QString captionText(const CardField &f)
     return f.number > 0 ? QStringLiteral("%1. %2").arg(f.number).arg(caption) : caption;
 }
 
-} // namespace
+}   // namespace
 
-CardFields::CardFields(Dataset *ds, QWidget *card, QList<CardField> table)
-    : m_ds(ds), m_card(card), m_table(std::move(table))
-{
-}
+CardFields::CardFields(Dataset *ds, QWidget *card, QList<CardField> table) : m_ds(ds), m_card(card), m_table(std::move(table)) {}
 
 QWidget *CardFields::makeEditor(const CardField &f)
 {
@@ -44,15 +41,21 @@ QWidget *CardFields::makeEditor(const CardField &f)
     case CardField::Lookup:
         w = new DbLookupCombo(m_ds, field, f.list, QStringLiteral("ID"), QStringLiteral("NAME"), m_card);
         break;
-    case CardField::Check: w = new DbCheckBox(m_ds, field, captionText(f), m_card); break;
+    case CardField::Check:
+        w = new DbCheckBox(m_ds, field, captionText(f), m_card);
+        break;
     case CardField::Memo: {
         auto *e = new DbMemo(m_ds, field, m_card);
         e->setFixedHeight(f.limit);
         w = e;
         break;
     }
-    case CardField::Spin: w = new DbSpinBox(m_ds, field, 0, f.limit, m_card); break;
-    case CardField::Value: w = new DbLabel(m_ds, field, m_card); break;
+    case CardField::Spin:
+        w = new DbSpinBox(m_ds, field, 0, f.limit, m_card);
+        break;
+    case CardField::Value:
+        w = new DbLabel(m_ds, field, m_card);
+        break;
     }
     w->setObjectName(QString::fromLatin1(f.name));
     f.slot.assign(w);
@@ -77,10 +80,17 @@ void CardFields::place(int frame, QGridLayout *grid)
             label->setBuddy(editor);
             NameFieldAfterCaption(editor, text);
             switch (f.captionAt) {
-            case CardField::Beside: grid->addWidget(label, f.row, f.column - 1); break;
-            case CardField::BesideRight: grid->addWidget(label, f.row, f.column - 1, Qt::AlignRight); break;
-            case CardField::Above: grid->addWidget(label, f.row - 1, f.column, 1, f.span); break;
-            case CardField::None: break;
+            case CardField::Beside:
+                grid->addWidget(label, f.row, f.column - 1);
+                break;
+            case CardField::BesideRight:
+                grid->addWidget(label, f.row, f.column - 1, Qt::AlignRight);
+                break;
+            case CardField::Above:
+                grid->addWidget(label, f.row - 1, f.column, 1, f.span);
+                break;
+            case CardField::None:
+                break;
             }
         }
         auto same = [&f](const auto &cell) { return cell.first->row == f.row && cell.first->column == f.column; };

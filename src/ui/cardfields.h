@@ -34,17 +34,19 @@ struct CardField
     // Receives the editor made for the row (the card's member), whatever its type.
     struct Slot
     {
-        template <typename T> Slot(T *&member) : assign([&member](QWidget *w) { member = qobject_cast<T *>(w); }) {}
+        template <typename T>
+        Slot(T *&member) : assign([&member](QWidget *w) { member = qobject_cast<T *>(w); })
+        {}
         std::function<void(QWidget *)> assign;
     };
 
-    int frame;             // the frame, as the card numbers them
-    int number;            // shown before the caption ("1. Ф.И.О.:"); 0: none
+    int frame;    // the frame, as the card numbers them
+    int number;   // shown before the caption ("1. Ф.И.О.:"); 0: none
     const char *caption;
     const char *field;
     Kind kind;
     Slot slot;
-    const char *name;      // the editor's object name
+    const char *name;   // the editor's object name
     int row, column, span = 1;
     CaptionPlace captionAt = Beside;
     Dataset *list = nullptr;

@@ -22,10 +22,10 @@ struct ColumnDesc
     // Text typed here is never shown (a password): the editor echoes dots.
     bool secret = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    int width = 0;                       // 0: automatic
+    int width = 0;   // 0: automatic
     // Spin: minimum, maximum, step (hours move in 0.5).
     double spinMin = 0, spinMax = 1000000, spinStep = 1;
-    bool spinDecimal = false;            // fractional values as Money
+    bool spinDecimal = false;   // fractional values as Money
     // Lookup: the list dataset, its key and shown columns.
     Dataset *lookup = nullptr;
     QString lookupKey = QStringLiteral("ID");
@@ -37,5 +37,11 @@ struct ColumnDesc
     // Style name of a cell (see GridStyles), by row of the dataset.
     std::function<QString(int row)> cellStyle;
 
-    static ColumnDesc text(const QString &caption, const QString &field) { ColumnDesc c; c.caption = caption; c.field = field; return c; }
+    static ColumnDesc text(const QString &caption, const QString &field)
+    {
+        ColumnDesc c;
+        c.caption = caption;
+        c.field = field;
+        return c;
+    }
 };

@@ -21,7 +21,7 @@ namespace {
 constexpr int GrowingRowsLimit = 2000;
 // Rows looked at to size a column to its contents.
 constexpr int SizingSample = 50;
-} // namespace
+}   // namespace
 
 class DataGrid::Private : public QObject
 {
@@ -180,13 +180,14 @@ public:
     }
 };
 
-DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
-    : QWidget(parent)
+DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent) : QWidget(parent)
 {
     d = new Private(this);
     // Messages name a field by its column's caption.
     for (const ColumnDesc &c : std::as_const(columns)) {
-        if (!c.caption.isEmpty() && !c.field.isEmpty() && ds->displayLabel(c.field) == c.field) { ds->setDisplayLabel(c.field, c.caption); }
+        if (!c.caption.isEmpty() && !c.field.isEmpty() && ds->displayLabel(c.field) == c.field) {
+            ds->setDisplayLabel(c.field, c.caption);
+        }
     }
     m_model = new DatasetTableModel(ds, std::move(columns), this);
     d->proxy = new GridFilterModel(m_model, this);
@@ -293,7 +294,9 @@ DataGrid::DataGrid(Dataset *ds, QList<ColumnDesc> columns, QWidget *parent)
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         const bool wasIn = d->inGrid(old), isIn = d->inGrid(now);
-        if (!wasIn && isIn) { runGuarded([this] { emit focusEntered(); }); }
+        if (!wasIn && isIn) {
+            runGuarded([this] { emit focusEntered(); });
+        }
         // Leaving for another control of the same window is the grid's exit;
         // dialogs, popups and other windows are not.
         if (wasIn && !isIn && now && now->window() == window()) {
@@ -384,9 +387,9 @@ void DataGrid::applyFilter()
 void DataGrid::setEditable(bool on)
 {
     m_model->setEditable(on);
-    m_view->setEditTriggers(on ? (QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed)
-                               : QAbstractItemView::NoEditTriggers);
+    m_view->setEditTriggers(
+        on ? (QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+           : QAbstractItemView::NoEditTriggers);
 }
 
 void DataGrid::setRowsArriveInBackground(bool on) { d->proxy->setRowsArriveLater(on); }
@@ -538,7 +541,8 @@ bool DataGrid::nextCell(bool forward, bool stay)
 
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == d->filterBar || watched == d->footerBar) && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    if ((watched == d->filterBar || watched == d->footerBar)
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         d->layoutBars();
     } else if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         d->updateEmpty();

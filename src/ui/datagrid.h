@@ -37,8 +37,8 @@ public:
     bool isShowingEmptyText() const;
     void setFilterRowVisible(bool on, const QString &prompt = QString());
     void setColumnFilter(int column, const QString &text);   // as typing in the filter row
-    void setEditable(bool on);       // cells may be edited
-    void setAppendAllowed(bool on);  // down arrow on the last row appends
+    void setEditable(bool on);                               // cells may be edited
+    void setAppendAllowed(bool on);                          // down arrow on the last row appends
     void setSortingAllowed(bool on);
     void setColumnsMovable(bool on);
     void setRowsGrowWithText(bool on);

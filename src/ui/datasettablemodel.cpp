@@ -246,7 +246,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.typeId() == b.typeId()) { return a == b; }
     return a.toString() == b.toString();
 }
-} // namespace
+}   // namespace
 
 bool DatasetTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {

@@ -67,10 +67,10 @@ private:
     Dataset *m_ds;
     QList<ColumnDesc> m_columns;
     bool m_editable = false;
-    int m_count = 0;                    // rows the views know of
+    int m_count = 0;   // rows the views know of
     int m_fetchStep = 500;
     bool m_inserting = false, m_removing = false, m_resetting = false;
-    mutable QVector<int> m_fieldIdx;    // dataset column of each grid column
+    mutable QVector<int> m_fieldIdx;   // dataset column of each grid column
     mutable bool m_fieldsResolved = false;
     mutable QHash<Dataset *, QHash<QString, QString>> m_lookupCache;
 };

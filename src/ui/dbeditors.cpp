@@ -5,15 +5,16 @@
 #include "messages.h"
 
 #include <QKeyEvent>
-#include <QTimer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
 
 // Re-reads the editor whenever the dataset moves, re-opens, changes a value or
 // changes its state.
-template <typename W> void follow(Dataset *ds, W *w)
+template <typename W>
+void follow(Dataset *ds, W *w)
 {
     QObject::connect(ds, &Dataset::currentRowChanged, w, [w] { w->refresh(); });
     QObject::connect(ds, &Dataset::reset, w, [w] { w->refresh(); });
@@ -31,7 +32,8 @@ QVariant currentValue(const Dataset *ds, const QString &field)
 // Writes a value of the row being edited. When the dataset refuses it, the
 // editor first shows the stored value again (`revert`) and only then tells
 // the user, so that the box taking the focus finds nothing left to store.
-template <typename Revert> bool storeValue(Dataset *ds, const QString &field, const QVariant &value, Revert revert)
+template <typename Revert>
+bool storeValue(Dataset *ds, const QString &field, const QVariant &value, Revert revert)
 {
     if (!ds->isEditing()) {
         revert();
@@ -52,12 +54,11 @@ template <typename Revert> bool storeValue(Dataset *ds, const QString &field, co
 
 bool isEnter(const QKeyEvent *e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- DbLineEdit
 
-DbLineEdit::DbLineEdit(Dataset *ds, const QString &field, QWidget *parent)
-    : QLineEdit(parent), m_ds(ds), m_field(field)
+DbLineEdit::DbLineEdit(Dataset *ds, const QString &field, QWidget *parent) : QLineEdit(parent), m_ds(ds), m_field(field)
 {
     follow(ds, this);
     connect(this, &QLineEdit::textEdited, this, [this] { store(); });
@@ -98,8 +99,7 @@ void DbLineEdit::focusOutEvent(QFocusEvent *e)
 
 // ---------------------------------------------------------------- DbMemo
 
-DbMemo::DbMemo(Dataset *ds, const QString &field, QWidget *parent)
-    : QPlainTextEdit(parent), m_ds(ds), m_field(field)
+DbMemo::DbMemo(Dataset *ds, const QString &field, QWidget *parent) : QPlainTextEdit(parent), m_ds(ds), m_field(field)
 {
     setTabChangesFocus(true);
     follow(ds, this);
@@ -167,12 +167,12 @@ QDate parseDate(const QString &text, bool shortYear = false)
     if (year < now - 80) { year += 100; }
     return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
 }
-} // namespace
+}   // namespace
 
-DbDateEdit::DbDateEdit(Dataset *ds, const QString &field, QWidget *parent)
-    : QLineEdit(parent), m_ds(ds), m_field(field)
+DbDateEdit::DbDateEdit(Dataset *ds, const QString &field, QWidget *parent) : QLineEdit(parent), m_ds(ds), m_field(field)
 {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}(\\.\\d{0,2}(\\.\\d{0,4})?)?$")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,2}(\\.\\d{0,2}(\\.\\d{0,4})?)?$")), this));
     setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     follow(ds, this);
     connect(this, &QLineEdit::textEdited, this, [this] { store(false); });
@@ -202,7 +202,7 @@ void DbDateEdit::showValue(bool force)
     QString t;
     if (!v.isNull()) {
         const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date()
-                      : v.typeId() == QMetaType::QString   ? parseDate(v.toString())
+                        : v.typeId() == QMetaType::QString ? parseDate(v.toString())
                                                            : v.toDate();
         t = d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
     }
@@ -222,7 +222,9 @@ void DbDateEdit::store(bool finished)
         return;
     }
     const QDate d = parseDate(t, finished);
-    if (d.isValid()) { storeValue(m_ds, m_field, d, [this] { showValue(true); }); }
+    if (d.isValid()) {
+        storeValue(m_ds, m_field, d, [this] { showValue(true); });
+    }
 }
 
 void DbDateEdit::complain()
@@ -452,8 +454,7 @@ void DbSpinBox::keyPressEvent(QKeyEvent *e)
 
 // ---------------------------------------------------------------- DbLabel
 
-DbLabel::DbLabel(Dataset *ds, const QString &field, QWidget *parent)
-    : QLabel(parent), m_ds(ds), m_field(field)
+DbLabel::DbLabel(Dataset *ds, const QString &field, QWidget *parent) : QLabel(parent), m_ds(ds), m_field(field)
 {
     follow(ds, this);
     refresh();
@@ -486,8 +487,7 @@ void NameFieldAfterCaption(const QWidget *editor, const QString &caption)
 
 // ---------------------------------------------------------------- Changer
 
-Changer::Changer(Dataset *ds, const QString &field, QObject *parent)
-    : QObject(parent), m_ds(ds), m_field(field)
+Changer::Changer(Dataset *ds, const QString &field, QObject *parent) : QObject(parent), m_ds(ds), m_field(field)
 {
     connect(ds, &Dataset::currentRowChanged, this, &Changer::check);
     connect(ds, &Dataset::reset, this, &Changer::check);

@@ -25,9 +25,11 @@ public:
     QString field() const { return m_field; }
     Dataset *dataset() const { return m_ds; }
     void refresh();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+
 private:
     void store();
     Dataset *m_ds;
@@ -44,9 +46,11 @@ public:
     Dataset *dataset() const { return m_ds; }
     QString field() const { return m_field; }
     void refresh();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+
 private:
     void store();
     Dataset *m_ds;
@@ -70,9 +74,11 @@ public:
     void refresh();
     // A finished entry that is not a date (while the row is being edited).
     bool entryRefused() const;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+
 private:
     // `finished`: the entry is complete (Enter, leaving), so a two-digit year counts.
     void store(bool finished);
@@ -93,11 +99,13 @@ public:
                   const QString &display = QStringLiteral("NAME"), QWidget *parent = nullptr);
     Dataset *dataset() const { return m_ds; }
     QString field() const { return m_field; }
-    void refresh();       // reloads the items from the list dataset and shows the value
+    void refresh();   // reloads the items from the list dataset and shows the value
     void showPopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+
 private:
     void reloadItems();
     void showValue();
@@ -116,9 +124,11 @@ public:
     Dataset *dataset() const { return m_ds; }
     QString field() const { return m_field; }
     void refresh();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void nextCheckState() override;
+
 private:
     Dataset *m_ds;
     QString m_field;
@@ -133,8 +143,10 @@ public:
     Dataset *dataset() const { return m_ds; }
     QString field() const { return m_field; }
     void refresh();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+
 private:
     void store(int value);
     Dataset *m_ds;
@@ -150,6 +162,7 @@ public:
     DbLabel(Dataset *ds, const QString &field, QWidget *parent = nullptr);
     std::function<QString(const QVariant &)> format;
     void refresh();
+
 private:
     Dataset *m_ds;
     QString m_field;
@@ -175,6 +188,7 @@ public:
     void check();   // re-reads the value, emits changed() when it differs
 signals:
     void changed();
+
 private:
     Dataset *m_ds;
     QString m_field;

@@ -12,11 +12,16 @@ QString DisplayText(const QVariant &v)
     const int type = v.typeId();
     if (type == qMetaTypeId<Money>()) { return v.value<Money>().toDisplay(); }
     switch (type) {
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-    case QMetaType::QByteArray: return {};
-    default: return v.toString();
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    case QMetaType::QByteArray:
+        return {};
+    default:
+        return v.toString();
     }
 }
 

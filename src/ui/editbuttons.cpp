@@ -10,7 +10,7 @@ namespace {
 
 const char *const TagProperty = "tag";
 
-} // namespace
+}   // namespace
 
 EditButtons::EditButtons(Dataset *ds, const Texts &texts, QWidget *owner, QLabel *modeLabel)
     : QObject(owner), m_ds(ds), m_texts(texts), m_owner(owner), m_modeLabel(modeLabel)
@@ -42,7 +42,8 @@ void EditButtons::showState()
     m_edit->setText(editing ? m_texts.save : m_texts.edit);
     m_edit->setIcon(style->standardIcon(editing ? QStyle::SP_DialogSaveButton : QStyle::SP_FileDialogDetailedView));
     m_edit->setProperty(TagProperty, editing ? 1 : 0);
-    const QString browsing = m_editSeen || m_texts.removeBeforeFirstEdit.isEmpty() ? m_texts.remove : m_texts.removeBeforeFirstEdit;
+    const QString browsing =
+        m_editSeen || m_texts.removeBeforeFirstEdit.isEmpty() ? m_texts.remove : m_texts.removeBeforeFirstEdit;
     m_remove->setText(editing ? m_texts.cancel : browsing);
     m_remove->setIcon(style->standardIcon(editing ? QStyle::SP_DialogCancelButton : m_texts.removeIcon));
     m_remove->setProperty(TagProperty, editing ? 1 : 0);

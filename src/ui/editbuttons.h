@@ -30,24 +30,26 @@ class EditButtons : public QObject
 {
     Q_OBJECT
 public:
-    struct Texts {
-        QString add;                                        // "Новый сотрудник"
-        QString busy;                                       // said when "new" is pressed during an edit
-        QString remove;                                     // the browsing caption of the second button
-        QString removeBeforeFirstEdit;                      // ... until the first edit (empty: `remove`)
+    struct Texts
+    {
+        QString add;                     // "Новый сотрудник"
+        QString busy;                    // said when "new" is pressed during an edit
+        QString remove;                  // the browsing caption of the second button
+        QString removeBeforeFirstEdit;   // ... until the first edit (empty: `remove`)
         QString edit = QStringLiteral("Редактировать");
         QString save = QStringLiteral("Сохранить");
         QString cancel = QStringLiteral("Отменить");
         QStyle::StandardPixmap removeIcon = QStyle::SP_TrashIcon;
     };
     // What the card does around the standard steps; every part may be left empty.
-    struct Actions {
-        std::function<void()> added;       // a new row was started: focus and defaults
-        std::function<bool()> canEdit;     // false: "edit" does nothing
-        std::function<void()> editing;     // an edit was started: focus
-        std::function<void()> beforeSave;  // hand over what is typed (default: the save button takes the focus)
-        std::function<void()> saved;       // after a save the server took
-        std::function<void()> remove;      // the browsing action of the second button
+    struct Actions
+    {
+        std::function<void()> added;        // a new row was started: focus and defaults
+        std::function<bool()> canEdit;      // false: "edit" does nothing
+        std::function<void()> editing;      // an edit was started: focus
+        std::function<void()> beforeSave;   // hand over what is typed (default: the save button takes the focus)
+        std::function<void()> saved;        // after a save the server took
+        std::function<void()> remove;       // the browsing action of the second button
     };
 
     // Makes the three buttons as children of `owner` (they still need a place

@@ -40,12 +40,9 @@ QString moneyEditText(const QVariant &v)
     return v.toString();
 }
 
-} // namespace
+}   // namespace
 
-GridDelegate::GridDelegate(DatasetTableModel *model, QObject *parent)
-    : QStyledItemDelegate(parent), m_model(model)
-{
-}
+GridDelegate::GridDelegate(DatasetTableModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
 QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -168,7 +165,8 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     }
     case ColumnDesc::Spin:
         if (auto *e = qobject_cast<QDoubleSpinBox *>(editor)) {
-            const auto m = v.typeId() == qMetaTypeId<Money>() ? std::optional<Money>(v.value<Money>()) : Money::parse(v.toString());
+            const auto m =
+                v.typeId() == qMetaTypeId<Money>() ? std::optional<Money>(v.value<Money>()) : Money::parse(v.toString());
             e->setValue(m ? static_cast<double>(m->raw()) / Money::Scale : 0.0);
         } else if (auto *s = qobject_cast<QSpinBox *>(editor)) {
             s->setValue(static_cast<int>(v.toLongLong()));
@@ -217,8 +215,10 @@ QVariant GridDelegate::editorValue(QWidget *editor, int column, bool *valid) con
         const QString t = static_cast<QPlainTextEdit *>(editor)->toPlainText();
         return t.isEmpty() ? QVariant() : QVariant(t);
     }
-    case ColumnDesc::TimeOfDay: return static_cast<QTimeEdit *>(editor)->time();
-    case ColumnDesc::Date: return static_cast<QDateEdit *>(editor)->date();
+    case ColumnDesc::TimeOfDay:
+        return static_cast<QTimeEdit *>(editor)->time();
+    case ColumnDesc::Date:
+        return static_cast<QDateEdit *>(editor)->date();
     case ColumnDesc::Spin:
         if (auto *e = qobject_cast<QDoubleSpinBox *>(editor)) {
             const auto m = Money::parse(e->textFromValue(e->value()));

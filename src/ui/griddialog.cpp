@@ -7,10 +7,7 @@
 
 #include <QKeyEvent>
 
-GridDialog::GridDialog(Dataset *ds, QWidget *parent) : QDialog(parent), m_ds(ds)
-{
-    setModal(true);
-}
+GridDialog::GridDialog(Dataset *ds, QWidget *parent) : QDialog(parent), m_ds(ds) { setModal(true); }
 
 DataGrid *GridDialog::makeGrid(const QList<ColumnDesc> &columns, const QString &accessibleName, const QString &emptyText)
 {

@@ -6,8 +6,7 @@
 #include <QDateTime>
 #include <QTime>
 
-GridFilterModel::GridFilterModel(DatasetTableModel *source, QObject *parent)
-    : QSortFilterProxyModel(parent), m_source(source)
+GridFilterModel::GridFilterModel(DatasetTableModel *source, QObject *parent) : QSortFilterProxyModel(parent), m_source(source)
 {
     // Rows being edited keep their place; filters and sorting are applied on request.
     setDynamicSortFilter(false);
@@ -60,10 +59,14 @@ bool GridFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right
     const QVariant b = m_source->sortValue(right.row(), right.column());
     if (a.isNull() || b.isNull()) { return a.isNull() && !b.isNull(); }
     switch (a.typeId()) {
-    case QMetaType::QString: return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
-    case QMetaType::QDate: return a.toDate() < b.toDate();
-    case QMetaType::QTime: return a.toTime() < b.toTime();
-    case QMetaType::QDateTime: return a.toDateTime() < b.toDateTime();
+    case QMetaType::QString:
+        return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+    case QMetaType::QDate:
+        return a.toDate() < b.toDate();
+    case QMetaType::QTime:
+        return a.toTime() < b.toTime();
+    case QMetaType::QDateTime:
+        return a.toDateTime() < b.toDateTime();
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::UInt:

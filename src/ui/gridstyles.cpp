@@ -22,4 +22,4 @@ GridStyle get(const QString &name)
     return styles.value(name);
 }
 
-} // namespace GridStyles
+}   // namespace GridStyles

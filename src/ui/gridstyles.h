@@ -16,4 +16,4 @@ namespace GridStyles {
 // Closed_Order_stl, GrayBody, GrayText, GreenBody, yelowBody, CalcField,
 // LightRedBody, RedBody, LigthYel, BoldText, BoldBlue; an unknown name gives an empty style.
 GridStyle get(const QString &name);
-}
+}   // namespace GridStyles

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QFocusEvent>
 #include <QQueue>
 
 namespace {
@@ -28,11 +28,16 @@ MsgState &state()
 QMessageBox::Icon boxIcon(Msg::Icon icon)
 {
     switch (icon) {
-    case Msg::Icon::Information: return QMessageBox::Information;
-    case Msg::Icon::Warning: return QMessageBox::Warning;
-    case Msg::Icon::Error: return QMessageBox::Critical;
-    case Msg::Icon::Question: return QMessageBox::Question;
-    case Msg::Icon::None: break;
+    case Msg::Icon::Information:
+        return QMessageBox::Information;
+    case Msg::Icon::Warning:
+        return QMessageBox::Warning;
+    case Msg::Icon::Error:
+        return QMessageBox::Critical;
+    case Msg::Icon::Question:
+        return QMessageBox::Question;
+    case Msg::Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -58,7 +63,7 @@ QWidget *defaultParent(QWidget *parent)
     return QApplication::activeWindow();
 }
 
-} // namespace
+}   // namespace
 
 namespace Msg {
 
@@ -81,8 +86,7 @@ int show(QWidget *parent, Icon icon, const QString &caption, const QString &text
             return No;
         }
     }
-    QMessageBox box(boxIcon(icon), caption, text,
-                    buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No),
+    QMessageBox box(boxIcon(icon), caption, text, buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No),
                     defaultParent(parent));
     if (buttons == Buttons::YesNo) {
         box.setDefaultButton(QMessageBox::Yes);
@@ -91,10 +95,14 @@ int show(QWidget *parent, Icon icon, const QString &caption, const QString &text
     }
     const int r = box.exec();
     switch (r) {
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    case QMessageBox::Ok: return Ok;
-    default: return buttons == Buttons::Ok ? Ok : No;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    case QMessageBox::Ok:
+        return Ok;
+    default:
+        return buttons == Buttons::Ok ? Ok : No;
     }
 }
 
@@ -155,4 +163,4 @@ void setTestMode(bool on)
 }
 bool testMode() { return state().testMode; }
 
-} // namespace Msg
+}   // namespace Msg

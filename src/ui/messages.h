@@ -50,4 +50,4 @@ void record(const QString &entry);
 void setTestMode(bool on);
 bool testMode();
 
-} // namespace Msg
+}   // namespace Msg

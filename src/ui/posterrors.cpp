@@ -9,12 +9,13 @@
 namespace {
 const QString SaveErrorCaption = QStringLiteral("Ошибка сохранения");
 const QString Unfilled = QStringLiteral("Не заполнены обязательные параметры записи!");
-} // namespace
+}   // namespace
 
 void PostErrorOnCard()
 {
-    Msg::warning(SaveErrorCaption, Unfilled + QLatin1Char('\n') + QStringLiteral("Завершите внесение данных либо отмените изменения.")
-                                       + QLatin1Char('\n') + QStringLiteral("Обязательные поля помечены красным."));
+    Msg::warning(SaveErrorCaption, Unfilled + QLatin1Char('\n')
+                                       + QStringLiteral("Завершите внесение данных либо отмените изменения.") + QLatin1Char('\n')
+                                       + QStringLiteral("Обязательные поля помечены красным."));
 }
 
 void PostErrorOnTable()

@@ -9,9 +9,9 @@ void PostErrorOnCard();
 void PostErrorOnTable();
 
 enum class PostErrorKind {
-    Card,              // PostErrorOnCard, always
-    Table,             // PostErrorOnTable, always
-    TableUnlessCancel, // PostErrorOnTable unless DM->PostCancel (which is cleared)
-    Rates,             // the duplicate box when the message holds "UNIQUE", else the table box
+    Card,                // PostErrorOnCard, always
+    Table,               // PostErrorOnTable, always
+    TableUnlessCancel,   // PostErrorOnTable unless DM->PostCancel (which is cleared)
+    Rates,               // the duplicate box when the message holds "UNIQUE", else the table box
 };
 void installPostError(Dataset *ds, PostErrorKind kind);

@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cerrno>
@@ -42,13 +42,9 @@ qint64 GetIntFromCombo(const QComboBox *combo)
     return combo->currentData().toLongLong();
 }
 
-void LoadClientChoices(ChoiceList &list)
-{
-    DM->StrListFromCat(QStringLiteral("Select ID, ShortName from Clietns"), list, true);
-}
+void LoadClientChoices(ChoiceList &list) { DM->StrListFromCat(QStringLiteral("Select ID, ShortName from Clietns"), list, true); }
 
-ImageView::ImageView(QWidget *parent)
-    : QLabel(parent)
+ImageView::ImageView(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(1, 1);
@@ -179,19 +175,21 @@ bool writePrivateFile(const QString &target, const QByteArray &bytes, QString &e
     return true;
 }
 
-} // namespace
+}   // namespace
 
 bool OpenTempImage(const QString &path, const QByteArray &bytes)
 {
     const QFileInfo info(path);
     const QDir dir = info.absoluteDir();
     if (!dir.exists()) {
-        Msg::standardError(QStringLiteral("Не найдена папка для временных файлов: %1").arg(QDir::toNativeSeparators(dir.absolutePath())));
+        Msg::standardError(
+            QStringLiteral("Не найдена папка для временных файлов: %1").arg(QDir::toNativeSeparators(dir.absolutePath())));
         return false;
     }
     QString error;
     if (!writePrivateFile(info.absoluteFilePath(), bytes, error)) {
-        Msg::standardError(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(info.absoluteFilePath()), error));
+        Msg::standardError(
+            QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(info.absoluteFilePath()), error));
         return false;
     }
     if (Msg::testMode()) {
@@ -206,7 +204,9 @@ void RemoveTempImages()
 {
     for (const WrittenTemp &w : std::as_const(writtenTemps())) {
         // Only the very file written: another copy of the program may have put its own there since.
-        struct stat written {}, now {};
+        struct stat written
+        {
+        }, now{};
         const QByteArray name = QFile::encodeName(w.path);
         if (::fstat(w.fd, &written) == 0 && ::lstat(name.constData(), &now) == 0 && now.st_dev == written.st_dev
             && now.st_ino == written.st_ino) {
@@ -280,14 +280,18 @@ QPixmap noDocument()
     return pm;
 }
 
-} // namespace
+}   // namespace
 
 QPixmap StockPicture(int index)
 {
     switch (index) {
-    case 0: return person(QColor(0xDD, 0xEB, 0xF7), QColor(0x4A, 0x6F, 0x96), false);
-    case 1: return person(QColor(0xF9, 0xE1, 0xE8), QColor(0xA0, 0x4F, 0x6E), true);
-    case 2: return noDocument();
-    default: return {};
+    case 0:
+        return person(QColor(0xDD, 0xEB, 0xF7), QColor(0x4A, 0x6F, 0x96), false);
+    case 1:
+        return person(QColor(0xF9, 0xE1, 0xE8), QColor(0xA0, 0x4F, 0x6E), true);
+    case 2:
+        return noDocument();
+    default:
+        return {};
     }
 }

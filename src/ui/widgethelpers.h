@@ -35,10 +35,12 @@ public:
 signals:
     void clicked();
     void doubleClicked();
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+
 private:
     void rescale();
     QPixmap m_pixmap;

@@ -29,27 +29,25 @@ public:
     ImageView *WorkerFoto_img;
     QPushButton *WorkerFotoAdd_btn;
     DbLineEdit *WorkerFIO_Edt, *WorkerShortName_Edt;
-    DbDateEdit *cxDBDateEdit1;      // field 3, the birth date
+    DbDateEdit *cxDBDateEdit1;   // field 3, the birth date
     DbLabel *AGE_S;
     DbLookupCombo *WorkerGend_CB;
     DbLineEdit *WorkerPasspSer_Edt, *WorkerPasspNum_Edt;
-    DbDateEdit *cxDBDateEdit2;      // field 6, the passport date
-    DbLineEdit *WorkerPasspOrgCod_Edt, *WorkerPasspOrgan_Edt, *WorkerBirthPlace_Edt, *WorkerPropiska_Edt,
-        *WorkerFactAdres_Edt;
+    DbDateEdit *cxDBDateEdit2;   // field 6, the passport date
+    DbLineEdit *WorkerPasspOrgCod_Edt, *WorkerPasspOrgan_Edt, *WorkerBirthPlace_Edt, *WorkerPropiska_Edt, *WorkerFactAdres_Edt;
     // "Данные о работе:"
     DbLabel *UchNum;
     DbDateEdit *WorkerEmplDate_Edt;
     DbLookupCombo *WorkerStatus_CB, *WorkerDep_CB;
     DbCheckBox *WorkerFreeCand_Chk;
     // "Связь с сотрудником:"
-    DbLineEdit *WorkerPhone1_Edt, *WorkerPhone2_Edt, *WorkerPhone3_Edt, *WorkerPhoneDom_Edt, *WorkerEmail1_Edt,
-        *WorkerEmail2_Edt;
+    DbLineEdit *WorkerPhone1_Edt, *WorkerPhone2_Edt, *WorkerPhone3_Edt, *WorkerPhoneDom_Edt, *WorkerEmail1_Edt, *WorkerEmail2_Edt;
     // "Данные об образовании и умениях: "
     DbLineEdit *WorkerEducCentr_Edt;
-    DbDateEdit *cxDBDateEdit4;      // field 18, the end of education
+    DbDateEdit *cxDBDateEdit4;   // field 18, the end of education
     DbLineEdit *WorkerEducSpec_Edt;
     DbCheckBox *WorkerHaveLkm_Chk;
-    DbDateEdit *cxDBDateEdit5;      // field 21, the medical book valid until
+    DbDateEdit *cxDBDateEdit5;   // field 21, the medical book valid until
     DbLookupCombo *WorkerCompUser_CB;
     DbMemo *WorkerEducComms_Mem;
     // "Прочая информация:"

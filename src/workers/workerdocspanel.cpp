@@ -25,7 +25,8 @@ void setFrameColor(QFrame *frame, const QColor &color)
 }
 
 // Writes a scan row; a refused write leaves no row half-edited behind.
-template <typename F> void writeScan(Dataset *ds, F fill)
+template <typename F>
+void writeScan(Dataset *ds, F fill)
 {
     try {
         fill();
@@ -36,7 +37,7 @@ template <typename F> void writeScan(Dataset *ds, F fill)
     }
 }
 
-} // namespace
+}   // namespace
 
 WorkerDocsPanel::WorkerDocsPanel(QWidget *parent) : QWidget(parent)
 {

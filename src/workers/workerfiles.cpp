@@ -12,4 +12,4 @@ bool choosePicture(QWidget *parent, QByteArray &bytes)
     return ReadPictureFile(path, bytes);
 }
 
-} // namespace WorkerFiles
+}   // namespace WorkerFiles

@@ -10,4 +10,4 @@ namespace WorkerFiles {
 // cancelled, unreadable or not a JPEG picture.
 bool choosePicture(QWidget *parent, QByteArray &bytes);
 
-} // namespace WorkerFiles
+}   // namespace WorkerFiles

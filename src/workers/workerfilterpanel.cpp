@@ -32,7 +32,7 @@ QComboBox *choiceCombo(const QString &name, const QString &hint, QWidget *parent
     return cb;
 }
 
-} // namespace
+}   // namespace
 
 WorkerFilterPanel::WorkerFilterPanel(QWidget *parent) : QWidget(parent)
 {
@@ -160,8 +160,9 @@ QString WorkerFilterPanel::filterText() const
     if (MetroFiltr_CB->currentIndex() >= 0) { f += And + QStringLiteral("METRO_ID = %1").arg(GetIntFromCombo(MetroFiltr_CB)); }
     if (LKM_CB->isChecked()) { f += And + QStringLiteral("HAVELKM = 1"); }
     if (UseAge_CB->isChecked()) {
-        f += And + QStringLiteral("((extract(year from current_date) - extract(year from w.birthdate)) between %1 and %2)")
-                       .arg(AgeFrom_spn->text(), AgeEnd_spn->text());
+        f += And
+             + QStringLiteral("((extract(year from current_date) - extract(year from w.birthdate)) between %1 and %2)")
+                   .arg(AgeFrom_spn->text(), AgeEnd_spn->text());
     }
     return f;
 }
@@ -172,10 +173,7 @@ QString WorkerFilterPanel::clientCondition() const
     return QStringLiteral(" and ((select Res from check_worker_byclient(%1, ID)) = 1)").arg(chosenClient());
 }
 
-qint64 WorkerFilterPanel::chosenClient() const
-{
-    return WorkedFor_CB->currentIndex() >= 0 ? GetIntFromCombo(WorkedFor_CB) : 0;
-}
+qint64 WorkerFilterPanel::chosenClient() const { return WorkedFor_CB->currentIndex() >= 0 ? GetIntFromCombo(WorkedFor_CB) : 0; }
 
 QString WorkerFilterPanel::fioFilterValue() const { return FIO_edt->text().toUpper(); }
 
@@ -198,7 +196,8 @@ void WorkerFilterPanel::showApplied(bool applied)
 {
     m_color = applied ? FilterOnColor : NoFilterColor;
     SetFiltr_Btn->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #8A8A8A; border-radius: 3px; }").arg(m_color.name()));
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #8A8A8A; border-radius: 3px; }")
+            .arg(m_color.name()));
 }
 
 bool WorkerFilterPanel::eventFilter(QObject *watched, QEvent *event)
@@ -209,9 +208,7 @@ bool WorkerFilterPanel::eventFilter(QObject *watched, QEvent *event)
             // Only digits, Backspace and Enter; other typed characters are dropped.
             const QString text = k->text();
             const bool typed = !text.isEmpty() && text.at(0).isPrint();
-            if (typed && !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
-                return true;
-            }
+            if (typed && !(text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) { return true; }
         } else if (auto *cb = qobject_cast<QComboBox *>(watched)) {
             // Delete empties a choice list.
             if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {

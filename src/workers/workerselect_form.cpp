@@ -116,7 +116,9 @@ void TWorkerSelect_Frm::SetFiltr_BtnClick()
     if (byName) { Win1251::encode(Filter->fioFilterValue()); }
     if (DM->DebugMode) {
         QString shown = filter;
-        if (byName) { shown += QStringLiteral("\n%1 = %2").arg(WorkerFilterPanel::FioParam, TDM::quoted(Filter->fioFilterValue())); }
+        if (byName) {
+            shown += QStringLiteral("\n%1 = %2").arg(WorkerFilterPanel::FioParam, TDM::quoted(Filter->fioFilterValue()));
+        }
         Msg::plain(shown);
     }
     applyListText(filter);

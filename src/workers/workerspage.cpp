@@ -1,8 +1,8 @@
 #include "workerspage.h"
 
 #include "datagrid.h"
-#include "displaytext.h"
 #include "dbeditors.h"
+#include "displaytext.h"
 #include "editbuttons.h"
 #include "messages.h"
 #include "posterrors.h"
@@ -31,7 +31,7 @@ namespace {
 
 constexpr int WheelStep = 40;
 
-} // namespace
+}   // namespace
 
 QString WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(const QVariant &id) { return AccountNumberText(id); }
 
@@ -53,7 +53,8 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     uchnum.width = 60;
     ColumnDesc hiddenId = ColumnDesc::text(QString(), QStringLiteral("ID"));
     hiddenId.hidden = true;
-    Workers_LeftList = new DataGrid(ds, {uchnum, hiddenId, ColumnDesc::text(QStringLiteral("Ф.И.О. (краткое)"), QStringLiteral("FIO_SHORT"))}, left);
+    Workers_LeftList = new DataGrid(
+        ds, {uchnum, hiddenId, ColumnDesc::text(QStringLiteral("Ф.И.О. (краткое)"), QStringLiteral("FIO_SHORT"))}, left);
     Workers_LeftList->setObjectName(QStringLiteral("Workers_LeftList"));
     Workers_LeftList->setEditable(false);
     Workers_LeftList->setAppendAllowed(false);
@@ -92,7 +93,8 @@ WorkersPage::WorkersPage(QWidget *parent) : QWidget(parent)
     WorkerEdit_btn->setObjectName(QStringLiteral("WorkerEdit_btn"));
     WorkerFree_btn->setObjectName(QStringLiteral("WorkerFree_btn"));
     WorkerBage_btn = button(QStringLiteral("Печать бейджа"), QStringLiteral("WorkerBage_btn"), QStyle::SP_FileDialogInfoView);
-    WorkerDogPrint_btn = button(QStringLiteral("Печать договора"), QStringLiteral("WorkerDogPrint_btn"), QStyle::SP_FileDialogContentsView);
+    WorkerDogPrint_btn =
+        button(QStringLiteral("Печать договора"), QStringLiteral("WorkerDogPrint_btn"), QStyle::SP_FileDialogContentsView);
     bar->addWidget(WorkerAdd_btn);
     bar->addWidget(WorkerEdit_btn);
     bar->addWidget(WorkerFree_btn);
@@ -180,10 +182,7 @@ void WorkersPage::prefetchStep()
     if (ds->canFetchMore()) { m_prefetch->start(); }
 }
 
-WorkersPage::~WorkersPage()
-{
-    qApp->removeEventFilter(this);
-}
+WorkersPage::~WorkersPage() { qApp->removeEventFilter(this); }
 
 Dataset *WorkersPage::workers() const { return DM->WorkersList_Q; }
 
@@ -227,8 +226,8 @@ void WorkersPage::WorkerChangerChange()
     Dataset *ds = workers();
     // A new worker is not current until saved, even when a refused save has
     // already given him a key.
-    const bool current = ds->isOpen() && ds->currentRow() >= 0 && ds->state() != Dataset::Insert
-                      && !ds->isNull(QStringLiteral("ID"));
+    const bool current =
+        ds->isOpen() && ds->currentRow() >= 0 && ds->state() != Dataset::Insert && !ds->isNull(QStringLiteral("ID"));
     Card->WorkerSpecs_Grid->setNoWorker(!current);
     if (!current) {
         if (WorkerPages->currentWidget() == WorkerDocs_tab) { WorkerPages->setCurrentWidget(WorkerBase_tab); }

@@ -80,7 +80,7 @@ void reopenOn(Dataset *ds, const QString &param, qint64 workerId)
     ds->openFresh();
 }
 
-} // namespace
+}   // namespace
 
 void installWorkerGridHandlers()
 {
@@ -136,7 +136,8 @@ void WorkerCommsGrid::Plan_WorkerComm_ViewKeyDown(int key, Qt::KeyboardModifiers
     if (key != Qt::Key_Delete || !(modifiers & Qt::ShiftModifier)) { return; }
     Dataset *ds = dataset();
     if (!ds->isOpen() || ds->isNull(QStringLiteral("ID"))) { return; }
-    if (!Msg::ask(QStringLiteral("Подтвердите удаление"), QStringLiteral("Вы действительно хотите удалить данный комментарий?"))) {
+    if (!Msg::ask(QStringLiteral("Подтвердите удаление"),
+                  QStringLiteral("Вы действительно хотите удалить данный комментарий?"))) {
         return;
     }
     ds->deleteRow();   // commits at once

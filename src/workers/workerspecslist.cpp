@@ -13,7 +13,7 @@ QString fieldText(Dataset *ds, int row, const char *field)
     return ds->value(row, QString::fromLatin1(field)).toString().trimmed();
 }
 
-} // namespace
+}   // namespace
 
 WorkerSpecsList::WorkerSpecsList(Dataset *specs, QWidget *parent) : QTreeWidget(parent), m_ds(specs)
 {

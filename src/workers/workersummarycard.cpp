@@ -41,7 +41,7 @@ QCheckBox *readOnlyBox(const QString &name, const QString &text, QWidget *parent
     return b;
 }
 
-} // namespace
+}   // namespace
 
 WorkerSummaryCard::WorkerSummaryCard(QWidget *parent) : QWidget(parent)
 {
@@ -141,7 +141,8 @@ WorkerSummaryCard::WorkerSummaryCard(QWidget *parent) : QWidget(parent)
     ColumnDesc date = ColumnDesc::text(QStringLiteral("Дата"), QStringLiteral("DATE_COMM"));
     date.editor = ColumnDesc::Date;
     date.width = 90;
-    CommsGrid = new DataGrid(DM->WorkerComms_Q, {date, ColumnDesc::text(QStringLiteral("Комментарий"), QStringLiteral("COMMENT"))}, this);
+    CommsGrid =
+        new DataGrid(DM->WorkerComms_Q, {date, ColumnDesc::text(QStringLiteral("Комментарий"), QStringLiteral("COMMENT"))}, this);
     CommsGrid->setObjectName(QStringLiteral("SelComms_View"));
     CommsGrid->setAccessibleName(QStringLiteral("Комментарий"));
     CommsGrid->setEmptyText(QStringLiteral("<Комментариев нет>"));

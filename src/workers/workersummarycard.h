@@ -22,8 +22,8 @@ public:
     void showWorker(qint64 workerId, bool whole);
 
     ImageView *Foto_Img;
-    QLabel *UchNum_Lbl, *Fio_lbl, *BirthDate_lbl, *Age_lbl, *Gend_lbl, *FactAdres_lbl, *EmplDate_lbl, *Status_lbl,
-        *Dep_lbl, *LkmDate_lbl, *CompUse_lbl, *Phones_lbl, *Metro_lbl, *LastMonthHours_lbl, *CurHours_lbl;
+    QLabel *UchNum_Lbl, *Fio_lbl, *BirthDate_lbl, *Age_lbl, *Gend_lbl, *FactAdres_lbl, *EmplDate_lbl, *Status_lbl, *Dep_lbl,
+        *LkmDate_lbl, *CompUse_lbl, *Phones_lbl, *Metro_lbl, *LastMonthHours_lbl, *CurHours_lbl;
     QCheckBox *HaveLKM_CB, *FreeCand_CB;
     DataGrid *SpecsGrid, *CommsGrid;
 

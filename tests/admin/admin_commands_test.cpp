@@ -21,7 +21,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(AdminCommands, CreateThenPasswdThenDemoThenRefusal)
 {
@@ -32,7 +32,8 @@ TEST_F(AdminCommands, CreateThenPasswdThenDemoThenRefusal)
     EXPECT_EQ(files(), QStringList{QStringLiteral("agency.gdb")});
     {
         DbReader rd(db);
-        EXPECT_EQ(rd.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(), QStringLiteral("7"));
+        EXPECT_EQ(rd.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(),
+                  QStringLiteral("7"));
         const auto users = rd.rows(QStringLiteral("select LOGIN, PASS, ISADMIN from USERS"));
         ASSERT_EQ(users.size(), 1);
         EXPECT_EQ(users[0][0].toString(), QStringLiteral("Пётр"));
@@ -41,7 +42,8 @@ TEST_F(AdminCommands, CreateThenPasswdThenDemoThenRefusal)
         EXPECT_EQ(users[0][2].toInt(), 1);
     }
 
-    r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("x"), QStringLiteral("--password"), QStringLiteral("y")});
+    r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("x"), QStringLiteral("--password"),
+                 QStringLiteral("y")});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("уже существует"))) << qPrintable(r.err);
 
@@ -86,14 +88,16 @@ TEST_F(AdminCommands, CreateAsksOnTheTerminalWhenNotGiven)
 TEST_F(AdminCommands, PasswordFromStandardInput)
 {
     const QString db = path("stdin.gdb");
-    ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("Ольга"), QStringLiteral("--password-stdin")},
-                           QStringLiteral("тайна\nnot read\n").toUtf8());
+    ToolResult r = runTool(
+        {QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("Ольга"), QStringLiteral("--password-stdin")},
+        QStringLiteral("тайна\nnot read\n").toUtf8());
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_FALSE(r.out.contains(QStringLiteral("тайна")) || r.err.contains(QStringLiteral("тайна")));
     EXPECT_EQ(modeOf(db), 0600u) << "the database is its owner's alone";
     {
         DbReader rd(db);
-        EXPECT_TRUE(PasswordHash::verify(QStringLiteral("тайна"), rd.scalar(QStringLiteral("select PASS from USERS")).toString()));
+        EXPECT_TRUE(
+            PasswordHash::verify(QStringLiteral("тайна"), rd.scalar(QStringLiteral("select PASS from USERS")).toString()));
     }
     r = runTool({QStringLiteral("passwd"), db, QStringLiteral("ольга"), QStringLiteral("--password-stdin")}, "second\r\n");
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
@@ -117,28 +121,52 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
         {{QStringLiteral("create")}, {}, "Не указано"},
         {{QStringLiteral("create"), db, QStringLiteral("--login")}, {}, "нет значения"},
         {{QStringLiteral("create"), db, QStringLiteral("--colour"), QStringLiteral("red")}, {}, "Неизвестный параметр"},
-        {{QStringLiteral("create"), db, QStringLiteral("extra"), QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b")},
-         {}, "Лишний аргумент"},
-        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QString()}, {}, "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("extra"), QStringLiteral("--login"), QStringLiteral("a"),
+          QStringLiteral("--password"), QStringLiteral("b")},
+         {},
+         "Лишний аргумент"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QString()},
+         {},
+         "пустым"},
         {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a")}, "one\ntwo\n", "не совпадают"},
         {{QStringLiteral("create"), db}, "\n", "пустым"},
-        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password-stdin")}, {}, "пустым"},
-        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password-stdin")}, "\nb\n", "пустым"},
-        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b"),
-          QStringLiteral("--password-stdin")},
-         "b\n", "либо --password, либо --password-stdin"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password-stdin")},
+         {},
+         "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password-stdin")},
+         "\nb\n",
+         "пустым"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("a"), QStringLiteral("--password"),
+          QStringLiteral("b"), QStringLiteral("--password-stdin")},
+         "b\n",
+         "либо --password, либо --password-stdin"},
         // A character that the database's code page cannot hold: nothing is left behind.
-        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("日本"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "WIN1251"},
+        {{QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("日本"), QStringLiteral("--password"),
+          QStringLiteral("b")},
+         {},
+         "WIN1251"},
         {{QStringLiteral("passwd"), db}, {}, "Не указано"},
-        {{QStringLiteral("passwd"), missing, QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b")}, {}, "Нет файла"},
+        {{QStringLiteral("passwd"), missing, QStringLiteral("a"), QStringLiteral("--password"), QStringLiteral("b")},
+         {},
+         "Нет файла"},
         {{QStringLiteral("demo")}, {}, "Не указано"},
         {{QStringLiteral("generate"), db}, {}, "--workers"},
-        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("many"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
-        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("-5"), QStringLiteral("--orders"), QStringLiteral("1")}, {}, "целым числом"},
-        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"), QStringLiteral("1"),
-          QStringLiteral("--years"), QStringLiteral("0")}, {}, "--years"},
-        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"), QStringLiteral("1"),
-          QStringLiteral("--clients"), QStringLiteral("0")}, {}, "--clients"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("many"), QStringLiteral("--orders"),
+          QStringLiteral("1")},
+         {},
+         "целым числом"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("-5"), QStringLiteral("--orders"),
+          QStringLiteral("1")},
+         {},
+         "целым числом"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"),
+          QStringLiteral("1"), QStringLiteral("--years"), QStringLiteral("0")},
+         {},
+         "--years"},
+        {{QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5"), QStringLiteral("--orders"),
+          QStringLiteral("1"), QStringLiteral("--clients"), QStringLiteral("0")},
+         {},
+         "--clients"},
         {{QStringLiteral("statistics")}, {}, "Не указано"},
     };
     for (const Case &c : cases) {
@@ -153,8 +181,9 @@ TEST_F(AdminCommands, WrongUseFailsWithAMessageAndLeavesNoFile)
 TEST_F(AdminCommands, GenerateAddsBulkDataWithCountedIndexes)
 {
     const QString db = path("bulk.gdb");
-    const ToolResult r = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("300"), QStringLiteral("--orders"),
-                                  QStringLiteral("120"), QStringLiteral("--years"), QStringLiteral("1")});
+    const ToolResult r =
+        runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("300"), QStringLiteral("--orders"),
+                 QStringLiteral("120"), QStringLiteral("--years"), QStringLiteral("1")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_EQ(files(), QStringList{QStringLiteral("bulk.gdb")});
     DbReader rd(db);
@@ -167,18 +196,20 @@ TEST_F(AdminCommands, GenerateAddsBulkDataWithCountedIndexes)
     EXPECT_GE(rd.scalar(QStringLiteral("select min(ORD_DATETIME) from ORDERS")).toDate(), QDate::currentDate().addYears(-1));
     // The generators stay ahead of the keys used.
     for (const char *t : {"WORKERS", "WORKER_JOBS", "ORDERS", "ORDER_POINTS", "CLIENT_TAXES", "WORKER_SPECS"}) {
-        EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_%1_ID, 0) - max(ID) from %1").arg(QLatin1String(t))).toInt(), 0) << t;
+        EXPECT_GE(rd.scalar(QStringLiteral("select gen_id(GEN_%1_ID, 0) - max(ID) from %1").arg(QLatin1String(t))).toInt(), 0)
+            << t;
     }
     // Every index is active and counted (the plain ones were built after the load).
     EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
                                        "(RDB$INDEX_INACTIVE = 1 or RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS') "
-                                       "and coalesce(RDB$STATISTICS, 0) = 0)")).toInt(),
+                                       "and coalesce(RDB$STATISTICS, 0) = 0)"))
+                  .toInt(),
               0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Статистика индексов пересчитана"))) << qPrintable(r.out);
 
     // Running it again adds to the same database.
-    const ToolResult again = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("10"), QStringLiteral("--orders"),
-                                      QStringLiteral("5")});
+    const ToolResult again = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("10"),
+                                      QStringLiteral("--orders"), QStringLiteral("5")});
     ASSERT_EQ(again.exitCode, 0) << qPrintable(again.err);
     EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 310);
 }
@@ -186,12 +217,13 @@ TEST_F(AdminCommands, GenerateAddsBulkDataWithCountedIndexes)
 TEST_F(AdminCommands, WithoutStatisticsTheIndexesKeepTheFiguresOfEmptyTablesUntilCounted)
 {
     const QString db = path("stale.gdb");
-    ToolResult r = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("200"), QStringLiteral("--orders"),
-                            QStringLiteral("100"), QStringLiteral("--no-statistics")});
+    ToolResult r = runTool({QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("200"),
+                            QStringLiteral("--orders"), QStringLiteral("100"), QStringLiteral("--no-statistics")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains(QStringLiteral("не пересчитывалась"))) << qPrintable(r.out);
-    const QString uncounted = QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
-                                             "RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS', 'ORDER_POINTS') and coalesce(RDB$STATISTICS, 0) = 0");
+    const QString uncounted = QStringLiteral(
+        "select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
+        "RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS', 'ORDER_POINTS') and coalesce(RDB$STATISTICS, 0) = 0");
     const QString indexes = QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and "
                                            "RDB$RELATION_NAME in ('WORKERS', 'WORKER_JOBS', 'ORDERS', 'ORDER_POINTS')");
     {

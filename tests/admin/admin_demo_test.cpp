@@ -39,7 +39,7 @@ QTemporaryDir *DemoDatabase::s_dir = nullptr;
 QString DemoDatabase::s_path;
 ToolResult DemoDatabase::s_result;
 
-} // namespace
+}   // namespace
 
 TEST_F(DemoDatabase, ThreeUsersWithPrintedPasswordsStoredOnlyAsHashes)
 {
@@ -54,7 +54,8 @@ TEST_F(DemoDatabase, ThreeUsersWithPrintedPasswordsStoredOnlyAsHashes)
         EXPECT_EQ(users[i][2].toInt(), i + 1);
         const QString stored = users[i][1].toString();
         EXPECT_TRUE(stored.startsWith(QLatin1String("$argon2id$"))) << qPrintable(stored);
-        const QRegularExpression line(QStringLiteral("^  %1 \\(.*\\): пароль (\\S+)$").arg(logins[i]), QRegularExpression::MultilineOption);
+        const QRegularExpression line(QStringLiteral("^  %1 \\(.*\\): пароль (\\S+)$").arg(logins[i]),
+                                      QRegularExpression::MultilineOption);
         const auto m = line.match(s_result.out);
         ASSERT_TRUE(m.hasMatch()) << qPrintable(s_result.out);
         EXPECT_GE(m.captured(1).size(), 10);
@@ -69,7 +70,11 @@ TEST_F(DemoDatabase, HoldsAConsistentAgency)
 {
     ASSERT_EQ(s_result.exitCode, 0) << qPrintable(s_result.err);
     DbReader rd(s_path);
-    struct Range { const char *sql; int min, max; };
+    struct Range
+    {
+        const char *sql;
+        int min, max;
+    };
     const Range counts[] = {
         {"select count(*) from METRO_STATIONS", 8, 15},
         {"select count(*) from SPECS where WORKER_TAX_DEF > 0 and EMPL_TAX_DEF > WORKER_TAX_DEF", 8, 12},
@@ -99,19 +104,25 @@ TEST_F(DemoDatabase, HoldsAConsistentAgency)
     const QDate today = QDate::currentDate();
     EXPECT_EQ(rd.scalar(QStringLiteral("select min(ORD_DATETIME) from ORDERS")).toDate().daysTo(today) <= 20, true);
     EXPECT_EQ(today.daysTo(rd.scalar(QStringLiteral("select max(ORD_DATETIME) from ORDERS")).toDate()) <= 10, true);
-    struct Zero { const char *what; const char *sql; };
+    struct Zero
+    {
+        const char *what;
+        const char *sql;
+    };
     const Zero none[] = {
         {"open past order", "select count(*) from ORDERS where ORD_DATETIME < current_date and IS_CLOSED <> 1"},
         {"closed future order", "select count(*) from ORDERS where ORD_DATETIME >= current_date and IS_CLOSED = 1"},
         {"billing sum", "select count(*) from ORDER_POINTS_REPORTS where SUMM <> MANSNUM * HOURS * DOGOVOR_PRICE"},
-        {"job without hours or pay", "select count(*) from WORKER_JOBS where HOURS is null or HOURS <= 0 or TARIF is null or TARIF <= 0"},
+        {"job without hours or pay",
+         "select count(*) from WORKER_JOBS where HOURS is null or HOURS <= 0 or TARIF is null or TARIF <= 0"},
         {"paid job of an open order",
          "select count(*) from WORKER_JOBS j join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join ORDERS o on o.ID = p.ODR_ID "
          "where j.PAYED = 1 and o.IS_CLOSED <> 1"},
         {"two shifts of a worker on one date",
          "select count(*) from (select j.WORKER_ID, o.ORD_DATETIME from WORKER_JOBS j join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID "
          "join ORDERS o on o.ID = p.ODR_ID group by 1, 2 having count(*) > 1)"},
-        {"job of a dismissed worker", "select count(*) from WORKER_JOBS j join WORKERS w on w.ID = j.WORKER_ID where w.ISOLD = 1"},
+        {"job of a dismissed worker",
+         "select count(*) from WORKER_JOBS j join WORKERS w on w.ID = j.WORKER_ID where w.ISOLD = 1"},
         {"job of another gender",
          "select count(*) from WORKER_JOBS j join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join WORKERS w on w.ID = j.WORKER_ID "
          "where p.GEND_ID in (1001, 1002) and p.GEND_ID <> w.GEND_ID"},
@@ -127,9 +138,14 @@ TEST_F(DemoDatabase, ShowsTheOrdersTabWithEveryJobFreeByTheAvailabilityCheck)
 {
     ASSERT_EQ(s_result.exitCode, 0) << qPrintable(s_result.err);
     DbReader rd(s_path);
-    struct Some { const char *what; const char *sql; };
+    struct Some
+    {
+        const char *what;
+        const char *sql;
+    };
     const Some some[] = {
-        {"open order around today", "select count(*) from ORDERS where coalesce(IS_CLOSED, 0) = 0 and ORD_DATETIME >= current_date"},
+        {"open order around today",
+         "select count(*) from ORDERS where coalesce(IS_CLOSED, 0) = 0 and ORD_DATETIME >= current_date"},
         {"closed order with jobs",
          "select count(*) from ORDERS o where o.IS_CLOSED = 1 and exists(select 1 from ORDER_POINTS p join WORKER_JOBS j on "
          "j.ORDER_POINT_ID = p.ID where p.ODR_ID = o.ID)"},
@@ -148,21 +164,25 @@ TEST_F(DemoDatabase, ShowsTheOrdersTabWithEveryJobFreeByTheAvailabilityCheck)
     for (const auto &row : rd.rows(QStringLiteral("select START_TIME, END_TIME, HOURS from WORKER_JOBS"))) {
         EXPECT_EQ(row[2].value<Money>(), shiftHours(row[0].toTime(), row[1].toTime()));
     }
-    EXPECT_EQ(rd.scalar(QStringLiteral("select count(*) from WORKER_JOBS where TARIF <> (select STAVKA from GET_DEFJOB_STAVKA(ORDER_POINT_ID, "
-                                       "SPEC_ID, HOURS, WORKER_ID, (select LASTMONTHHOURS from GETWORKEDHOURS(WORKER_ID)))) - SHTRAF - UNIFORM"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        rd.scalar(QStringLiteral(
+                      "select count(*) from WORKER_JOBS where TARIF <> (select STAVKA from GET_DEFJOB_STAVKA(ORDER_POINT_ID, "
+                      "SPEC_ID, HOURS, WORKER_ID, (select LASTMONTHHOURS from GETWORKEDHOURS(WORKER_ID)))) - SHTRAF - UNIFORM"))
+            .toInt(),
+        0);
 
     // No demo job would be refused or questioned by the check.
     TDM dm;
     ConnectionSettings settings;
     settings.database = s_path;
     dm.connectTo(settings);
-    const auto jobs = rd.rows(QStringLiteral("select j.ID, j.WORKER_ID, j.START_TIME, j.END_TIME, o.ORD_DATETIME from WORKER_JOBS j "
-                                             "join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join ORDERS o on o.ID = p.ODR_ID"));
+    const auto jobs =
+        rd.rows(QStringLiteral("select j.ID, j.WORKER_ID, j.START_TIME, j.END_TIME, o.ORD_DATETIME from WORKER_JOBS j "
+                               "join ORDER_POINTS p on p.ID = j.ORDER_POINT_ID join ORDERS o on o.ID = p.ODR_ID"));
     ASSERT_FALSE(jobs.isEmpty());
     for (const auto &j : jobs) {
-        const WorkerFreeResult r = dm.CheckWorkerFree(j[0].toLongLong(), j[1].toLongLong(), j[2].toTime(), j[3].toTime(), j[4].toDate());
+        const WorkerFreeResult r =
+            dm.CheckWorkerFree(j[0].toLongLong(), j[1].toLongLong(), j[2].toTime(), j[3].toTime(), j[4].toDate());
         EXPECT_TRUE(r.isFree()) << "job " << j[0].toLongLong() << ": " << qPrintable(TDM::workerFreeMessage(r));
     }
 }
@@ -177,7 +197,8 @@ TEST(DemoData, IsTheSameOnEveryRunExceptThePasswords)
     ASSERT_EQ(rb.exitCode, 0) << qPrintable(rb.err);
     const QString sql = QStringLiteral("select FIO, PHONE1, BIRTHDATE from WORKERS order by ID");
     EXPECT_EQ(DbReader(a).rows(sql), DbReader(b).rows(sql));
-    EXPECT_NE(DbReader(a).rows(QStringLiteral("select PASS from USERS")), DbReader(b).rows(QStringLiteral("select PASS from USERS")));
+    EXPECT_NE(DbReader(a).rows(QStringLiteral("select PASS from USERS")),
+              DbReader(b).rows(QStringLiteral("select PASS from USERS")));
     EXPECT_NE(ra.out, rb.out);
 }
 
@@ -187,8 +208,8 @@ TEST(EmbeddedEngine, IsqlOpensADatabaseTheToolCreated)
     if (isql.isEmpty()) { GTEST_SKIP() << "isql-fb is not installed"; }
     QTemporaryDir dir;
     const QString db = dir.filePath(QStringLiteral("isql.gdb"));
-    const ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("Админ"), QStringLiteral("--password"),
-                                  QStringLiteral("p")});
+    const ToolResult r = runTool({QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("Админ"),
+                                  QStringLiteral("--password"), QStringLiteral("p")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -203,11 +224,14 @@ TEST(EmbeddedEngine, IsqlOpensADatabaseTheToolCreated)
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
     EXPECT_TRUE(err.trimmed().isEmpty()) << qPrintable(err);
-    const QStringList tables = {QStringLiteral("CATALOG"), QStringLiteral("CLIETNS"), QStringLiteral("CLIENT_TAXES"), QStringLiteral("ORDERS"),
-                                QStringLiteral("ORDER_POINTS"), QStringLiteral("ORDER_POINTS_REPORTS"), QStringLiteral("SYSTEM_PARAMS"),
-                                QStringLiteral("USERS"), QStringLiteral("WORKERS"), QStringLiteral("WORKER_JOBS")};
+    const QStringList tables = {QStringLiteral("CATALOG"),       QStringLiteral("CLIETNS"),
+                                QStringLiteral("CLIENT_TAXES"),  QStringLiteral("ORDERS"),
+                                QStringLiteral("ORDER_POINTS"),  QStringLiteral("ORDER_POINTS_REPORTS"),
+                                QStringLiteral("SYSTEM_PARAMS"), QStringLiteral("USERS"),
+                                QStringLiteral("WORKERS"),       QStringLiteral("WORKER_JOBS")};
     for (const QString &t : tables) {
-        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(t)))) << qPrintable(t) << "\n" << qPrintable(out);
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(t)))) << qPrintable(t) << "\n"
+                                                                                         << qPrintable(out);
     }
     EXPECT_TRUE(out.contains(QStringLiteral("Админ"))) << qPrintable(out);
 }
@@ -224,10 +248,11 @@ TEST(EmbeddedEngine, TheToolWorksWhileAnotherProcessHoldsTheDatabase)
     hold.openCursor();
     ASSERT_TRUE(hold.fetch());
 
-    ToolResult r = runTool({QStringLiteral("passwd"), db.dbPath(), QStringLiteral("кассир"), QStringLiteral("--password"), QStringLiteral("новый")});
+    ToolResult r = runTool(
+        {QStringLiteral("passwd"), db.dbPath(), QStringLiteral("кассир"), QStringLiteral("--password"), QStringLiteral("новый")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
-    r = runTool({QStringLiteral("generate"), db.dbPath(), QStringLiteral("--workers"), QStringLiteral("20"), QStringLiteral("--orders"),
-                 QStringLiteral("5")});
+    r = runTool({QStringLiteral("generate"), db.dbPath(), QStringLiteral("--workers"), QStringLiteral("20"),
+                 QStringLiteral("--orders"), QStringLiteral("5")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
 
     // The snapshot still sees the old state; a fresh read sees the tool's work.
@@ -239,5 +264,6 @@ TEST(EmbeddedEngine, TheToolWorksWhileAnotherProcessHoldsTheDatabase)
     hold.closeCursor();
     tr.commit();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from WORKERS")).toInt(), 20);
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("новый"), db.scalar(QStringLiteral("select PASS from USERS where LOGIN = 'Кассир'")).toString()));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("новый"),
+                                     db.scalar(QStringLiteral("select PASS from USERS where LOGIN = 'Кассир'")).toString()));
 }

@@ -116,15 +116,20 @@ TEST_F(CopiedProgramFolder, SaysWhenItsEngineFolderIsMissingOrIncomplete)
 {
     const QString tool = copy + QStringLiteral("/kvelar-admin");
     ASSERT_TRUE(QFile::remove(copy + QStringLiteral("/firebird/intl/libfbintl.so")));
-    ToolResult r = runToolAt(tool, {QStringLiteral("passwd"), db, QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("x")}, env);
+    ToolResult r = runToolAt(
+        tool, {QStringLiteral("passwd"), db, QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("x")}, env);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err.trimmed(), QStringLiteral("kvelar-admin: Папка встроенного сервера базы данных %1/firebird неполна: нет файла "
-                                              "intl/libfbintl.so.").arg(copy));
+    EXPECT_EQ(r.err.trimmed(),
+              QStringLiteral("kvelar-admin: Папка встроенного сервера базы данных %1/firebird неполна: нет файла "
+                             "intl/libfbintl.so.")
+                  .arg(copy));
 
     ASSERT_TRUE(QDir(copy + QStringLiteral("/firebird")).removeRecursively());
-    r = runToolAt(tool, {QStringLiteral("passwd"), db, QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("x")}, env);
+    r = runToolAt(tool, {QStringLiteral("passwd"), db, QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("x")},
+                  env);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err.trimmed(), QStringLiteral("kvelar-admin: Не найдена папка встроенного сервера базы данных %1/firebird.").arg(copy));
+    EXPECT_EQ(r.err.trimmed(),
+              QStringLiteral("kvelar-admin: Не найдена папка встроенного сервера базы данных %1/firebird.").arg(copy));
 }
 
 // ---------------------------------------------------------------- leftovers
@@ -143,8 +148,8 @@ TEST(ToolLeftovers, ATemporaryDatabaseOfAKilledRunIsRemovedByTheNext)
     env.insert(QStringLiteral("FIREBIRD_LOCK"), locks.path());
     QProcess run;
     run.setProcessEnvironment(env);
-    run.start(Tool, {QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5000000"), QStringLiteral("--orders"),
-                     QStringLiteral("0")});
+    run.start(Tool, {QStringLiteral("generate"), db, QStringLiteral("--workers"), QStringLiteral("5000000"),
+                     QStringLiteral("--orders"), QStringLiteral("0")});
     ASSERT_TRUE(run.waitForStarted(30000));
     const QString part = dir.filePath(QStringLiteral(".bulk.gdb.%1.part").arg(run.processId()));
     QElapsedTimer clock;
@@ -161,8 +166,10 @@ TEST(ToolLeftovers, ATemporaryDatabaseOfAKilledRunIsRemovedByTheNext)
         QFile f(running);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const ToolResult r = runToolAt(Tool, {QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"), QStringLiteral("--password"),
-                                          QStringLiteral("p")}, env);
+    const ToolResult r = runToolAt(Tool,
+                                   {QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"),
+                                    QStringLiteral("--password"), QStringLiteral("p")},
+                                   env);
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QFileInfo(running).fileName(), QStringLiteral("bulk.gdb")}));
@@ -184,12 +191,15 @@ TEST(ToolLockFolder, IsMadeInTheUsersRuntimeFolder)
     QTemporaryDir files;
     QProcessEnvironment env = withoutLockSettings();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    const ToolResult r = runToolAt(Tool, {QStringLiteral("create"), files.filePath(QStringLiteral("a.gdb")), QStringLiteral("--login"),
-                                          QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("p")},
+    const ToolResult r = runToolAt(Tool,
+                                   {QStringLiteral("create"), files.filePath(QStringLiteral("a.gdb")), QStringLiteral("--login"),
+                                    QStringLiteral("boss"), QStringLiteral("--password"), QStringLiteral("p")},
                                    env);
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     const QString locks = runtime.filePath(QStringLiteral("brantel-firebird"));
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(locks).constData(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0700u);
@@ -211,19 +221,23 @@ TEST(ToolLockFolder, AFolderAnotherUserMadeFirstIsRefusedAndHisLinksAreNotFollow
     }
     const QString folder = tmp.filePath(QStringLiteral("brantel-firebird-%1").arg(::getuid()));
     QString out;
-    ASSERT_TRUE(OtherUser::run(QStringLiteral("mkdir -m 0777 '%1' && ln -s '%2' '%1/fb_init' && ln -s '%2' '%1/fb12_trace'").arg(folder, victim),
-                               &out))
+    ASSERT_TRUE(OtherUser::run(
+        QStringLiteral("mkdir -m 0777 '%1' && ln -s '%2' '%1/fb_init' && ln -s '%2' '%1/fb12_trace'").arg(folder, victim), &out))
         << qPrintable(out);
 
     QProcessEnvironment env = withoutLockSettings();
     env.insert(QStringLiteral("TMPDIR"), tmp.path());
     const QString db = mine.filePath(QStringLiteral("agency.gdb"));
-    const ToolResult r = runToolAt(Tool, {QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"),
-                                          QStringLiteral("--password"), QStringLiteral("p")},
+    const ToolResult r = runToolAt(Tool,
+                                   {QStringLiteral("create"), db, QStringLiteral("--login"), QStringLiteral("boss"),
+                                    QStringLiteral("--password"), QStringLiteral("p")},
                                    env);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("kvelar-admin: Папка блокировок базы данных %1 не может быть использована: её владелец — "
-                                                "другой пользователь (uid %2).").arg(folder).arg(OtherUser::Uid)))
+    EXPECT_TRUE(
+        r.err.startsWith(QStringLiteral("kvelar-admin: Папка блокировок базы данных %1 не может быть использована: её владелец — "
+                                        "другой пользователь (uid %2).")
+                             .arg(folder)
+                             .arg(OtherUser::Uid)))
         << qPrintable(r.err);
     QFile f(victim);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -232,4 +246,4 @@ TEST(ToolLockFolder, AFolderAnotherUserMadeFirstIsRefusedAndHisLinksAreNotFollow
     EXPECT_EQ(QDir(mine.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("precious.txt")});
 }
 
-} // namespace
+}   // namespace

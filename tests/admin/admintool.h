@@ -17,7 +17,8 @@ struct ToolResult
 };
 ToolResult runTool(const QStringList &args, const QByteArray &input = {});
 // The same for the kvelar-admin at `program`, with its own environment.
-ToolResult runToolAt(const QString &program, const QStringList &args, const QProcessEnvironment &env, const QByteArray &input = {});
+ToolResult runToolAt(const QString &program, const QStringList &args, const QProcessEnvironment &env,
+                     const QByteArray &input = {});
 
 // Reads from a database the tool made, through its own attachment.
 class DbReader

@@ -55,14 +55,16 @@ TEST_F(KvelarConfigTest, RewritesOfLastLogin)
     const QByteArray ivan1251("\xC8\xE2\xE0\xED");
     const QByteArray ivanUtf8 = ivan.toUtf8();
     const QByteArray bom("\xEF\xBB\xBF");
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray before;
         QString login;
         QByteArray after;
     } cases[] = {
         {"empty file gets one line", "", QStringLiteral("petr"), "LastLogin=petr\n"},
-        {"other lines survive, value replaced in place", "a=1\nLASTLOGIN=old\n[x]\nb\n", QStringLiteral("petr"), "a=1\nLastLogin=petr\n[x]\nb\n"},
+        {"other lines survive, value replaced in place", "a=1\nLASTLOGIN=old\n[x]\nb\n", QStringLiteral("petr"),
+         "a=1\nLastLogin=petr\n[x]\nb\n"},
         {"appended at the end", "a=1\nb=2", QStringLiteral("petr"), "a=1\nb=2\nLastLogin=petr\n"},
         {"empty value removes the line", "a=1\nLastLogin=old\nb=2\n", QString(), "a=1\nb=2\n"},
         {"CRLF kept", "a=1\r\nLastLogin=old\r\n", QStringLiteral("petr"), "a=1\r\nLastLogin=petr\r\n"},
@@ -70,7 +72,8 @@ TEST_F(KvelarConfigTest, RewritesOfLastLogin)
         {"ASCII file takes WIN1251", "a=1\n", ivan, "a=1\nLastLogin=" + ivan1251 + "\n"},
         {"UTF-8 without BOM stays UTF-8", "Name=" + ivanUtf8 + "\n", ivan, "Name=" + ivanUtf8 + "\nLastLogin=" + ivanUtf8 + "\n"},
         {"UTF-8 with BOM keeps it", bom + "LastLogin=x\n", ivan, bom + "LastLogin=" + ivanUtf8 + "\n"},
-        {"undecodable byte of an unknown line kept", "Odd=\x98\x81\nLastLogin=x\n", QStringLiteral("y"), "Odd=\x98\x81\nLastLogin=y\n"},
+        {"undecodable byte of an unknown line kept", "Odd=\x98\x81\nLastLogin=x\n", QStringLiteral("y"),
+         "Odd=\x98\x81\nLastLogin=y\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,12 +100,13 @@ TEST_F(KvelarConfigTest, LoginOutsideTheCodePageOfAWin1251FileIsRefused)
     EXPECT_EQ(read(), QByteArray("a=1\n"));
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(KvelarConfigTest, AFileLargerThanAConfigurationIsRefusedWithoutReadingItAll)
 {
     const QString path = dir.filePath(QStringLiteral("Kvelar.cfg"));
-    const QString refused = QStringLiteral("Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.").arg(path);
+    const QString refused =
+        QStringLiteral("Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.").arg(path);
     QByteArray big(KvelarConfig::MaxSize, 'x');
     big.prepend("LastLogin=ivan\n");
     big.chop(15);

@@ -1,11 +1,11 @@
 // The main window's set-up for the signed-in user.
+#include "dbtest.h"
+#include "debugpage.h"
 #include "mainform.h"
 #include "messages.h"
-#include "debugpage.h"
 #include "orderspage.h"
 #include "spravpage.h"
 #include "workerspage.h"
-#include "dbtest.h"
 
 #include <QAccessible>
 #include <QDate>
@@ -24,9 +24,10 @@ TEST_F(MainFormTest, TabsInOrderWithTheirCaptions)
     db.signInAs(QStringLiteral("boss"), 1);
     TMF mf;
     mf.FormCreate();
-    const QStringList captions{QStringLiteral("  Анкеты сотрудников"), QStringLiteral("  Менеджмент"), QStringLiteral("    Планирование   "),
-                               QStringLiteral("    Отчеты   "), QStringLiteral("       "), QStringLiteral("   Настройки   "),
-                               QStringLiteral("    Справочники   "), QStringLiteral("Режим отладки")};
+    const QStringList captions{
+        QStringLiteral("  Анкеты сотрудников"), QStringLiteral("  Менеджмент"), QStringLiteral("    Планирование   "),
+        QStringLiteral("    Отчеты   "),        QStringLiteral("       "),      QStringLiteral("   Настройки   "),
+        QStringLiteral("    Справочники   "),   QStringLiteral("Режим отладки")};
     ASSERT_EQ(mf.MainPageControl->count(), captions.size());
     for (int i = 0; i < captions.size(); ++i) { EXPECT_EQ(mf.MainPageControl->tabText(i), captions.at(i)) << i; }
     EXPECT_EQ(mf.MainPageControl->currentWidget(), mf.WorkersTab);
@@ -41,7 +42,8 @@ TEST_F(MainFormTest, TabsInOrderWithTheirCaptions)
 
 TEST_F(MainFormTest, RoleLayouts)
 {
-    const struct {
+    const struct
+    {
         int role;
         const char *suffix;
         bool reports, sprav, usersBtn, restoreEnabled, indexBtn;
@@ -116,4 +118,4 @@ TEST_F(MainFormTest, ClosedConnectionEndsTheProgram)
     EXPECT_TRUE(mf.windowTitle().isEmpty());
 }
 
-} // namespace
+}   // namespace

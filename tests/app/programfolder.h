@@ -42,8 +42,8 @@ class RecordingUi : public StartupUi
 {
 public:
     explicit RecordingUi(TDM *dm) : m_dm(dm) {}
-    QStringList calls;        // "title:..", "fileError:..", "connectError", "message:..", "terminate", "signIn:<last login>"
-    QString login, password;  // what the user types
+    QStringList calls;         // "title:..", "fileError:..", "connectError", "message:..", "terminate", "signIn:<last login>"
+    QString login, password;   // what the user types
     bool abandon = false;
 
     void showFileError(const QString &text) override { calls << QStringLiteral("fileError:") + text; }

@@ -39,7 +39,10 @@ protected:
         ui.reset();
         dm.reset();
     }
-    QString dbVer() { return folder.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(); }
+    QString dbVer()
+    {
+        return folder.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString();
+    }
     void setDbVer(const QString &v)
     {
         folder.exec({QStringLiteral("update SYSTEM_PARAMS set \"VALUE\" = %1 where NAME = 'DB_VER'").arg(TDM::quoted(v))});
@@ -49,7 +52,8 @@ protected:
     {
         folder.writeCfg(QByteArray());
         folder.makeDatabase(fixture);
-        folder.addUser(QStringLiteral("ivan"), fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), role);
+        folder.addUser(QStringLiteral("ivan"),
+                       fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), role);
     }
     QStringList writeStatementsDuring(const std::function<void()> &action)
     {
@@ -90,8 +94,8 @@ TEST_F(StartupTest, MissingDatabaseShowsTheConnectErrorAndEnds)
 {
     folder.writeCfg("LastLogin=ivan\n");
     EXPECT_FALSE(start());
-    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("title:Brantel"), QStringLiteral("connectError"),
-                                      QStringLiteral("terminate")}));
+    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("title:Brantel"),
+                                      QStringLiteral("connectError"), QStringLiteral("terminate")}));
     EXPECT_TRUE(dm->TerminateNeed);
     EXPECT_EQ(folder.readCfg(), QByteArray("LastLogin=ivan\n"));
 }
@@ -104,7 +108,8 @@ TEST_F(StartupTest, AbandonedSignInEndsSilentlyAndKeepsTheConfiguration)
     ui = std::make_unique<RecordingUi>(dm.get());
     ui->abandon = true;
     EXPECT_FALSE(dm->DataModuleCreate(*ui, folder.path()));
-    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("signIn:petr"), QStringLiteral("terminate")}));
+    EXPECT_EQ(ui->calls,
+              (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("signIn:petr"), QStringLiteral("terminate")}));
     EXPECT_EQ(folder.readCfg(), QByteArray("Other=1\r\nLastLogin=petr\r\n"));
     EXPECT_FALSE(dm->WorkersList_Q->isOpen());
 }
@@ -143,7 +148,10 @@ TEST_F(StartupTest, EmptyConfigurationGetsASingleLine)
 TEST_F(StartupTest, BadStoredVersionEndsWithTheUpgradeError)
 {
     prepare();
-    const struct { const char *sql; } cases[] = {
+    const struct
+    {
+        const char *sql;
+    } cases[] = {
         {"delete from SYSTEM_PARAMS where NAME = 'DB_VER'"},
         {"update SYSTEM_PARAMS set \"VALUE\" = '' where NAME = 'DB_VER'"},
         {"update SYSTEM_PARAMS set \"VALUE\" = 'seven' where NAME = 'DB_VER'"},
@@ -196,15 +204,22 @@ TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
 
     EXPECT_EQ(dbVer(), QStringLiteral("7"));
     auto count = [&](const QString &sql) { return folder.scalar(sql).toInt(); };
-    EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'ORDERS' and RDB$FIELD_NAME = 'IS_CLOSED'"), 1);
-    EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'UNIFORM'"), 1);
+    EXPECT_EQ(
+        count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'ORDERS' and RDB$FIELD_NAME = 'IS_CLOSED'"), 1);
+    EXPECT_EQ(
+        count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'UNIFORM'"),
+        1);
     EXPECT_EQ(count("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'CHECK_ORD_CLOSED'"), 1);
-    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ORDERS_IDX1', 'ORDERS_IDX2', 'WORKER_JOBS_IDX1')"), 3);
+    EXPECT_EQ(
+        count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ORDERS_IDX1', 'ORDERS_IDX2', 'WORKER_JOBS_IDX1')"), 3);
     // The register's index, which the oldest databases lack, is added too.
     EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'WORKERS_FIO_SHORT_IDX'"), 1);
-    EXPECT_EQ(folder.scalar("select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USERS' and RDB$FIELD_NAME = 'ISADMIN'")
-                  .toString(),
-              QStringLiteral("PKINT"));
+    EXPECT_EQ(
+        folder
+            .scalar(
+                "select trim(RDB$FIELD_SOURCE) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'USERS' and RDB$FIELD_NAME = 'ISADMIN'")
+            .toString(),
+        QStringLiteral("PKINT"));
     // Users stored with 0 are managers now; directors stay.
     EXPECT_EQ(count("select ISADMIN from USERS where LOGIN = 'ivan'"), 3);
     EXPECT_EQ(count("select ISADMIN from USERS where LOGIN = 'boss'"), 1);
@@ -239,13 +254,18 @@ TEST_F(StartupTest, StaleIndexStatisticsAreCountedBeforeTheFirstListIsRead)
         folder.writeCfg(QByteArray());
         QFile::remove(folder.file(QString::fromLatin1(TDM::DbFileName)));
         folder.makeDatabase(fixture);
-        folder.addUser(QStringLiteral("ivan"), fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), 1);
+        folder.addUser(QStringLiteral("ivan"),
+                       fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), 1);
         folder.copyUpdateScripts();
         QStringList workers;
-        for (int i = 0; i < 40; ++i) { workers << QStringLiteral("insert into WORKERS (FIO, FIO_SHORT) values ('Рабочий %1', 'Рабочий %1')").arg(i); }
+        for (int i = 0; i < 40; ++i) {
+            workers << QStringLiteral("insert into WORKERS (FIO, FIO_SHORT) values ('Рабочий %1', 'Рабочий %1')").arg(i);
+        }
         folder.exec(workers);
         auto selectivity = [&](const char *index) {
-            return folder.scalar(QStringLiteral("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index)))
+            return folder
+                .scalar(
+                    QStringLiteral("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index)))
                 .toDouble();
         };
         ASSERT_EQ(selectivity("PK_WORKERS"), 0.0);
@@ -270,7 +290,8 @@ TEST_F(StartupTest, StaleIndexStatisticsAreCountedBeforeTheFirstListIsRead)
             sent.removeDuplicates();
             return sent;
         };
-        EXPECT_EQ(startAndWatch(), (QStringList{QStringLiteral("version"), QStringLiteral("statistics"), QStringLiteral("register")}));
+        EXPECT_EQ(startAndWatch(),
+                  (QStringList{QStringLiteral("version"), QStringLiteral("statistics"), QStringLiteral("register")}));
         EXPECT_NEAR(selectivity("PK_WORKERS"), 1.0 / 40, 1e-9);
         // The next start finds them fresh.
         EXPECT_EQ(startAndWatch(), (QStringList{QStringLiteral("version"), QStringLiteral("register")}));
@@ -280,7 +301,12 @@ TEST_F(StartupTest, StaleIndexStatisticsAreCountedBeforeTheFirstListIsRead)
 TEST_F(StartupTest, MissingScriptFolderStopsAtItsStep)
 {
     prepare();
-    const struct { const char *from; int folder; const char *text; } cases[] = {
+    const struct
+    {
+        const char *from;
+        int folder;
+        const char *text;
+    } cases[] = {
         {"3", 4, "Отсутствует скрипты обновления в папке \"UpdateScripts\\4\". Проверьте ее наличие в папке с программой."},
         {"5", 6, "Отсутствует скрипты обновления в папке \"UpdateScripts\\6\". Проверьте ее наличие в папке с программой."},
     };
@@ -299,7 +325,9 @@ TEST_F(StartupTest, ScriptWithTwoStatementsFailsAsAWhole)
 {
     prepare();
     folder.copyUpdateScripts();
-    folder.writeScript(4, "UPDATE WORKER_JOBS SET UNIFORM = 0 WHERE UNIFORM IS NULL;\nUPDATE ORDERS SET IS_CLOSED = 0 WHERE IS_CLOSED IS NULL;\n");
+    folder.writeScript(
+        4,
+        "UPDATE WORKER_JOBS SET UNIFORM = 0 WHERE UNIFORM IS NULL;\nUPDATE ORDERS SET IS_CLOSED = 0 WHERE IS_CLOSED IS NULL;\n");
     setDbVer(QStringLiteral("3"));
     EXPECT_FALSE(start());
     EXPECT_EQ(ui->calls.at(ui->calls.size() - 2), UpgradeError);
@@ -310,13 +338,28 @@ TEST_F(StartupTest, ScriptWithTwoStatementsFailsAsAWhole)
 // A step that failed half-way left part of its work behind; the next start completes it.
 TEST_F(StartupTest, HalfDoneStepCompletesOnTheNextStart)
 {
-    const struct { const char *name; const char *version; QStringList leftOver; } cases[] = {
+    const struct
+    {
+        const char *name;
+        const char *version;
+        QStringList leftOver;
+    } cases[] = {
         {"step 1", "1", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\"")}},
-        {"step 2", "2", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""), QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0")}},
-        {"step 4", "4", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""), QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0"),
-                         QStringLiteral("ALTER TABLE USERS ALTER ISADMIN TYPE PKINT")}},
-        {"step 6", "6", {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""), QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0"),
-                         QStringLiteral("ALTER TABLE USERS ALTER ISADMIN TYPE PKINT"), QStringLiteral("CREATE INDEX ORDERS_IDX1 ON ORDERS (ORD_DATETIME)")}},
+        {"step 2",
+         "2",
+         {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""),
+          QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0")}},
+        {"step 4",
+         "4",
+         {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""),
+          QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0"),
+          QStringLiteral("ALTER TABLE USERS ALTER ISADMIN TYPE PKINT")}},
+        {"step 6",
+         "6",
+         {QStringLiteral("ALTER TABLE ORDERS ADD IS_CLOSED \"BOOLEAN\""),
+          QStringLiteral("ALTER TABLE WORKER_JOBS ADD UNIFORM MONEY DEFAULT 0"),
+          QStringLiteral("ALTER TABLE USERS ALTER ISADMIN TYPE PKINT"),
+          QStringLiteral("CREATE INDEX ORDERS_IDX1 ON ORDERS (ORD_DATETIME)")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,7 +377,8 @@ TEST_F(StartupTest, HalfDoneStepCompletesOnTheNextStart)
         ui->password = QStringLiteral("secret");
         EXPECT_TRUE(dm->DataModuleCreate(*ui, f.path())) << qPrintable(ui->calls.join(QLatin1Char('\n')));
         stop();
-        EXPECT_EQ(f.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(), QStringLiteral("7"));
+        EXPECT_EQ(f.scalar(QStringLiteral("select \"VALUE\" from SYSTEM_PARAMS where NAME = 'DB_VER'")).toString(),
+                  QStringLiteral("7"));
     }
 }
 
@@ -359,10 +403,11 @@ TEST_F(StartupTest, AConfigurationThatNeverEndsIsRefusedWithItsMessage)
     folder.makeDatabase();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder.file(QStringLiteral("Kvelar.cfg"))));
     EXPECT_FALSE(start());
-    EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"),
-                                      QStringLiteral("fileError:Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.")
-                                          .arg(folder.file(QStringLiteral("Kvelar.cfg"))),
-                                      QStringLiteral("terminate")}));
+    EXPECT_EQ(ui->calls,
+              (QStringList{QStringLiteral("title:Kvelar"),
+                           QStringLiteral("fileError:Не удается прочитать файл \"%1\". Файл настроек не может быть больше 1 МБ.")
+                               .arg(folder.file(QStringLiteral("Kvelar.cfg"))),
+                           QStringLiteral("terminate")}));
     EXPECT_FALSE(dm->DB->isOpen());
 }
 
@@ -378,9 +423,11 @@ TEST_F(StartupTest, AnUnusableEngineFolderEndsStartUpBeforeTheConnection)
     qputenv("FIREBIRD_LOCK", QFile::encodeName(link));
     EXPECT_FALSE(start());
     ASSERT_EQ(ui->calls.size(), 3) << qPrintable(ui->calls.join(QLatin1Char('\n')));
-    EXPECT_EQ(ui->calls.at(1), QStringLiteral("fileError:Папка блокировок базы данных %1 не может быть использована: это символическая "
-                                              "ссылка, а не папка. Удалите её (при необходимости с помощью администратора) или укажите "
-                                              "другую папку в переменной окружения FIREBIRD_LOCK.").arg(link));
+    EXPECT_EQ(ui->calls.at(1),
+              QStringLiteral("fileError:Папка блокировок базы данных %1 не может быть использована: это символическая "
+                             "ссылка, а не папка. Удалите её (при необходимости с помощью администратора) или укажите "
+                             "другую папку в переменной окружения FIREBIRD_LOCK.")
+                  .arg(link));
     EXPECT_EQ(ui->calls.at(2), QStringLiteral("terminate"));
     EXPECT_FALSE(dm->DB->isOpen());
     EXPECT_TRUE(dm->TerminateNeed);
@@ -389,7 +436,8 @@ TEST_F(StartupTest, AnUnusableEngineFolderEndsStartUpBeforeTheConnection)
     qunsetenv("FIREBIRD");
     EXPECT_FALSE(start()) << "the folder has no firebird/ of its own";
     ASSERT_EQ(ui->calls.size(), 3) << qPrintable(ui->calls.join(QLatin1Char('\n')));
-    EXPECT_EQ(ui->calls.at(1), QStringLiteral("fileError:Не найдена папка встроенного сервера базы данных %1/firebird.").arg(folder.path()));
+    EXPECT_EQ(ui->calls.at(1),
+              QStringLiteral("fileError:Не найдена папка встроенного сервера базы данных %1/firebird.").arg(folder.path()));
     EXPECT_FALSE(dm->DB->isOpen());
 }
 
@@ -407,4 +455,4 @@ TEST_F(StartupTest, DirectorGetsTheMainWindow)
     EXPECT_TRUE(Shots::take(&mf, QStringLiteral("shot_main_window")));
 }
 
-} // namespace
+}   // namespace

@@ -24,14 +24,15 @@ bool datasetHas(Dataset *ds, const QString &name)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(CatalogsTab, ShowsTheEditableCategoriesAndStartsOnTheEmptyUsersView)
 {
     openTab();
     QStringList cats;
     for (int i = 0; i < page()->Sprav_Cat_LB->count(); ++i) { cats << page()->Sprav_Cat_LB->item(i)->text(); }
-    EXPECT_EQ(cats, (QStringList{QStringLiteral("Уровень владения ПК"), QStringLiteral("Статус сотрудника"), QStringLiteral("Подразделения")}));
+    EXPECT_EQ(cats, (QStringList{QStringLiteral("Уровень владения ПК"), QStringLiteral("Статус сотрудника"),
+                                 QStringLiteral("Подразделения")}));
     EXPECT_EQ(page()->currentView(), page()->Sprav_Users_View);
     EXPECT_TRUE(page()->Sprav_Users_View->isShowingEmptyText());
     EXPECT_EQ(page()->Sprav_Users_View->emptyText(), QStringLiteral("<католог не выбран>"));
@@ -89,7 +90,8 @@ TEST_F(CatalogsTab, HiddenSpecialtyStaysHereButLeavesTheOtherScreensChoices)
     Dataset *specs = db.dm().Sprav_Specs_Q;
     ASSERT_TRUE(specs->locate(QStringLiteral("NAME"), QStringLiteral("Грузчик")));
     DatasetTableModel *model = page()->Sprav_SpecsView->model();
-    EXPECT_EQ(model->displayString(specs->currentRow(), model->columnOfField(QStringLiteral("WORKER_TAX_DEF"))), QStringLiteral("150,00"));
+    EXPECT_EQ(model->displayString(specs->currentRow(), model->columnOfField(QStringLiteral("WORKER_TAX_DEF"))),
+              QStringLiteral("150,00"));
     // Ticking "Не показывать" in the grid.
     const QModelIndex cell = model->index(specs->currentRow(), model->columnOfField(QStringLiteral("ISOLD")));
     ASSERT_TRUE(model->setData(cell, Qt::Checked, Qt::CheckStateRole));
@@ -121,7 +123,9 @@ TEST_F(CatalogsTab, NewStationAndSpecialtyGetTheirDefaults)
     EXPECT_GT(db.dm().Sprav_Specs_Q->intValue(QStringLiteral("ID")), 0) << "read back with the key the server gave";
     leaveTab();
     EXPECT_EQ(db.scalar(QStringLiteral("select ISOLD from METRO_STATIONS where NAME = 'Сокол'")).toInt(), 0);
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from SPECS where NAME = 'Бармен' and ISOLD = 0 and WORKER_TAX_DEF = 0")).toInt(), 1);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) from SPECS where NAME = 'Бармен' and ISOLD = 0 and WORKER_TAX_DEF = 0")).toInt(),
+        1);
 }
 
 TEST_F(CatalogsTab, RestoringBringsWorkersAndClientsBack)
@@ -129,13 +133,15 @@ TEST_F(CatalogsTab, RestoringBringsWorkersAndClientsBack)
     const qint64 client = agency.client(QStringLiteral("ООО Ромашка"), {.removed = true});
     const qint64 worker = agency.worker(QStringLiteral("Петров Пётр Петрович"), {.dismissed = true});
     openTab();
-    const struct {
+    const struct
+    {
         QComboBox *combo;
         QPushButton *button;
         QString text, table;
         qint64 id;
     } cases[] = {
-        {page()->Sprav_DelClients_CB, page()->Sprav_RestoreClient_Btn, QStringLiteral("Ромашка"), QStringLiteral("CLIETNS"), client},
+        {page()->Sprav_DelClients_CB, page()->Sprav_RestoreClient_Btn, QStringLiteral("Ромашка"), QStringLiteral("CLIETNS"),
+         client},
         {page()->Sprav_DelWorkers_CB, page()->RzBitBtn1, QStringLiteral("Петров П.П."), QStringLiteral("WORKERS"), worker},
     };
     for (const auto &c : cases) {

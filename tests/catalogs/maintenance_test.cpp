@@ -16,10 +16,11 @@ using Maintenance = CatalogsTab;
 QMap<QString, double> ordinaryStats(TestDb &db)
 {
     QMap<QString, double> stats;
-    Statement st(db.dm().DB, db.dm().CustRTr,
-                 QStringLiteral("select trim(RDB$INDEX_NAME), RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME not containing 'RDB$' "
-                                "and RDB$INDEX_NAME not containing 'FK_' and RDB$INDEX_NAME not containing 'PK_' "
-                                "and coalesce(RDB$UNIQUE_FLAG, 0) = 0"));
+    Statement st(
+        db.dm().DB, db.dm().CustRTr,
+        QStringLiteral("select trim(RDB$INDEX_NAME), RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME not containing 'RDB$' "
+                       "and RDB$INDEX_NAME not containing 'FK_' and RDB$INDEX_NAME not containing 'PK_' "
+                       "and coalesce(RDB$UNIQUE_FLAG, 0) = 0"));
     st.openCursor();
     while (st.fetch()) { stats.insert(st.value(0).toString(), st.value(1).toDouble()); }
     st.closeCursor();
@@ -27,7 +28,7 @@ QMap<QString, double> ordinaryStats(TestDb &db)
     return stats;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(Maintenance, RebuildsTheOrdinaryIndexesAndEndsWithTheSuccessMessage)
 {
@@ -38,7 +39,8 @@ TEST_F(Maintenance, RebuildsTheOrdinaryIndexesAndEndsWithTheSuccessMessage)
     openTab();
     ASSERT_TRUE(page()->Sprav_Index_Refr_Btn->isVisible());
     UiFlow::click(page()->Sprav_Index_Refr_Btn);
-    EXPECT_TRUE(Boxes::shownText(QStringLiteral("Обновление и сбор статистики индексов прошел успешно."))) << Boxes::all().toStdString();
+    EXPECT_TRUE(Boxes::shownText(QStringLiteral("Обновление и сбор статистики индексов прошел успешно.")))
+        << Boxes::all().toStdString();
     EXPECT_EQ(mf->Rep_Progress->value(), 0);
     const QMap<QString, double> after = ordinaryStats(db);
     EXPECT_EQ(after.keys(), before.keys());

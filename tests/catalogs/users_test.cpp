@@ -41,7 +41,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(UsersView, NewUserStartsAsManagerAndTheHeadsEntryStoresTwo)
 {
@@ -86,7 +86,8 @@ TEST_F(UsersView, PasswordColumnShowsNeitherThePasswordNorItsHash)
     for (int r = 0; r < users()->rowCount(); ++r) {
         for (int c = 0; c < grid()->model()->columnCount(); ++c) {
             const QString text = grid()->model()->displayString(r, c);
-            EXPECT_FALSE(text.contains(QLatin1String("$argon2")) || text == QLatin1String("x") || text.contains(QStringLiteral("секрет")))
+            EXPECT_FALSE(text.contains(QLatin1String("$argon2")) || text == QLatin1String("x")
+                         || text.contains(QStringLiteral("секрет")))
                 << r << ' ' << c << ' ' << text.toStdString();
         }
     }
@@ -122,7 +123,8 @@ TEST_F(UsersView, TheLastDirectorCannotBeDemotedNorRemoved)
         users()->edit();
         users()->setValue(QStringLiteral("ISADMIN"), role);
         page()->Sprav_gridExit();
-        EXPECT_TRUE(Boxes::shown(QStringLiteral("Пользователи|Нельзя лишить прав последнего директора"))) << Boxes::all().toStdString();
+        EXPECT_TRUE(Boxes::shown(QStringLiteral("Пользователи|Нельзя лишить прав последнего директора")))
+            << Boxes::all().toStdString();
         EXPECT_EQ(users()->state(), Dataset::Edit);
         users()->cancel();
     }
@@ -133,7 +135,8 @@ TEST_F(UsersView, TheLastDirectorCannotBeDemotedNorRemoved)
     EXPECT_EQ(db.scalar(QStringLiteral("select ISADMIN from USERS where LOGIN = 'boss'")).toInt(), 1);
 
     // With a second director, either may step down; the other then may not.
-    db.insert(QStringLiteral("USERS"), {{QStringLiteral("LOGIN"), QStringLiteral("vera")}, {QStringLiteral("PASS"), QStringLiteral("x")},
+    db.insert(QStringLiteral("USERS"), {{QStringLiteral("LOGIN"), QStringLiteral("vera")},
+                                        {QStringLiteral("PASS"), QStringLiteral("x")},
                                         {QStringLiteral("ISADMIN"), 1}});
     mf->MainPageControl->setCurrentWidget(page());
     UiFlow::click(page()->Sprav_Users_btn);

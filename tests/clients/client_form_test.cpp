@@ -3,12 +3,12 @@
 #include "client_form.h"
 #include "clientdeps_form.h"
 #include "cltaxes_form.h"
-#include "dbtest.h"
 #include "datagrid.h"
 #include "dbeditors.h"
-#include "uiflow.h"
+#include "dbtest.h"
 #include "shots.h"
 #include "testfiles.h"
+#include "uiflow.h"
 #include "widgethelpers.h"
 
 #include <QDir>
@@ -40,7 +40,7 @@ QByteArray jpegMap()
     return TestFiles::jpeg(img);
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne)
 {
@@ -90,9 +90,15 @@ TEST_F(ClientForm, SavingANewClientStaysOnItAndCancellingReturnsToThePreviousOne
 
 TEST_F(ClientForm, OnlyTheDirectorRemovesAClient)
 {
-    const QString question = QStringLiteral("Вы действительно хотите удалить данного клиента?\n(Данный клиент не будет отобржаться для выбора\n"
-                                            " и его данные станут недоступной к просмотру)");
-    struct Case { int role; int answer; bool removed; };
+    const QString question =
+        QStringLiteral("Вы действительно хотите удалить данного клиента?\n(Данный клиент не будет отобржаться для выбора\n"
+                       " и его данные станут недоступной к просмотру)");
+    struct Case
+    {
+        int role;
+        int answer;
+        bool removed;
+    };
     const Case cases[] = {{2, Msg::Yes, false}, {3, Msg::Yes, false}, {1, Msg::No, false}, {1, Msg::Yes, true}};
     int n = 0;
     for (const Case &c : cases) {
@@ -138,7 +144,8 @@ TEST_F(ClientForm, AContactTypedForABrandNewClientCarriesItsId)
     dlg.Contacts->append();
     EXPECT_EQ(cl->state(), Dataset::Browse);
     const qint64 newId = cl->intValue("ID");
-    EXPECT_EQ(db.scalar(QStringLiteral("select SHORTNAME from CLIETNS where ID = %1").arg(newId)).toString(), QStringLiteral("Новый"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select SHORTNAME from CLIETNS where ID = %1").arg(newId)).toString(),
+              QStringLiteral("Новый"));
     ASSERT_EQ(cc->state(), Dataset::Insert);
     EXPECT_TRUE(dlg.Contacts->cxGrid2->model()->isEditable());
     cc->setValue("FIO", QStringLiteral("Иванов Иван"));
@@ -206,11 +213,16 @@ TEST_F(ClientForm, AContactLeftByMovingToAnotherClientIsSavedWithTheFirst)
 TEST_F(ClientForm, ClosingWithAPendingEditSavesOrAsks)
 {
     const qint64 a = agency.client("ООО Альфа");
-    struct Case { bool choose; int answer; const char *expected; };
+    struct Case
+    {
+        bool choose;
+        int answer;
+        const char *expected;
+    };
     const Case cases[] = {
-        {true, 0, "Альфа1"},          // "Выбрать" saves the card
-        {false, Msg::No, "Альфа1"},   // the close box asks; No drops the edit
-        {false, Msg::Yes, "Альфа13"}, // Yes saves it
+        {true, 0, "Альфа1"},            // "Выбрать" saves the card
+        {false, Msg::No, "Альфа1"},     // the close box asks; No drops the edit
+        {false, Msg::Yes, "Альфа13"},   // Yes saves it
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -260,7 +272,8 @@ TEST_F(ClientForm, TheClientListIsEditedSafelyAfterTheDialogIsFreed)
     EXPECT_EQ(cl->intValue("ID"), a);
     cl->edit();
     cl->cancel();
-    EXPECT_EQ(db.scalar(QStringLiteral("select SITE from CLIETNS where ID = %1").arg(a)).toString(), QStringLiteral("alfa.example"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select SITE from CLIETNS where ID = %1").arg(a)).toString(),
+              QStringLiteral("alfa.example"));
 }
 
 TEST_F(ClientForm, TheMapShowsAJpegAndSaysNoMapOtherwise)
@@ -339,10 +352,12 @@ TEST_F(ClientForm, RatesAndDepartmentsOfANewClientSaveTheClientFirst)
     dlg.ClientAdd_BtnClick();
     UiFlow::type(dlg.Card->ShortName_edt, QStringLiteral("Новый"));
     bool opened = false;
-    UiFlow::whenShown<TClTaxes_Frm>([&](TClTaxes_Frm &rates) {
-        opened = true;
-        rates.reject();
-    }, UiFlow::Expect::MaybeShown);
+    UiFlow::whenShown<TClTaxes_Frm>(
+        [&](TClTaxes_Frm &rates) {
+            opened = true;
+            rates.reject();
+        },
+        UiFlow::Expect::MaybeShown);
     dlg.Stavki_btnClick();
     QApplication::processEvents();
     EXPECT_FALSE(opened);

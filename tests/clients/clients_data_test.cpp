@@ -1,5 +1,5 @@
-#include "dbtest.h"
 #include "cltaxes_form.h"
+#include "dbtest.h"
 
 namespace {
 
@@ -7,7 +7,7 @@ using ClientData = DbTest;
 
 int count(TestDb &db, const QString &table) { return db.scalar(QStringLiteral("select count(*) from ") + table).toInt(); }
 
-} // namespace
+}   // namespace
 
 TEST_F(ClientData, PostedRowsAreNotLostWhenTheirListsCloseOrTheProgramEnds)
 {
@@ -57,7 +57,12 @@ TEST_F(ClientData, RateOwnersFollowTheOpener)
     const qint64 client = agency.client("ООО Альфа");
     const qint64 spec = agency.spec("Повар");
     const qint64 order = agency.order(client, QDate(2024, 5, 1));
-    struct Case { bool orderMode; qint64 isCommon; qint64 orderId; };
+    struct Case
+    {
+        bool orderMode;
+        qint64 isCommon;
+        qint64 orderId;
+    };
     const Case cases[] = {{false, 1, 0}, {true, 0, order}};
     Dataset *ds = db.dm().ClientTaxes_Q;
     for (const Case &c : cases) {

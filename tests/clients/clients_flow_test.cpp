@@ -4,10 +4,10 @@
 #include "client_contacts.h"
 #include "client_form.h"
 #include "clientdeps_form.h"
-#include "dbtest.h"
 #include "cltaxes_form.h"
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "dbtest.h"
 #include "uiflow.h"
 
 #include <QPushButton>
@@ -33,7 +33,7 @@ protected:
     qint64 alfa = 0, vega = 0, zeta = 0;
 };
 
-} // namespace
+}   // namespace
 
 // "Отменить" on a new client stores nothing and returns to the client that
 // was current, without a box, whatever was typed.
@@ -44,7 +44,11 @@ TEST_F(ClientsFlow, CancellingANewClientStoresNothing)
     UiFlow::clickRow(dlg.cxGrid1, clients()->findRow(QStringLiteral("ID"), vega));
     ASSERT_EQ(currentClient(), vega);
 
-    const struct { const char *what; bool fullName; } cases[] = {{"full and short name", true}, {"short name only", false}};
+    const struct
+    {
+        const char *what;
+        bool fullName;
+    } cases[] = {{"full and short name", true}, {"short name only", false}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         Msg::clearLog();
@@ -76,8 +80,12 @@ TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
     agency.contact(alfa, "Петров");
     Dataset *cc = db.dm().ClientContact_Q;
 
-    const struct { const char *what; const char *typed; int escapes; } cases[] = {
-        {"Down, Escape", "", 1}, {"Down, Escape, Escape", "", 2}, {"Down, type, Escape, Escape", "Сидоров", 2}};
+    const struct
+    {
+        const char *what;
+        const char *typed;
+        int escapes;
+    } cases[] = {{"Down, Escape", "", 1}, {"Down, Escape, Escape", "", 2}, {"Down, type, Escape, Escape", "Сидоров", 2}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         TClient_Frm dlg;
@@ -85,7 +93,8 @@ TEST_F(ClientsFlow, EscapeOnANewContactRowDropsOnlyThatRow)
         UiFlow::clickRow(dlg.cxGrid1, clients()->findRow(QStringLiteral("ID"), alfa));
         ASSERT_EQ(cc->rowCount(), 2);
         Msg::clearLog();
-        UiFlow::clickRow(dlg.Contacts->cxGrid2, cc->rowCount() - 1, dlg.Contacts->cxGrid2->model()->columnOfField(QStringLiteral("FIO")));
+        UiFlow::clickRow(dlg.Contacts->cxGrid2, cc->rowCount() - 1,
+                         dlg.Contacts->cxGrid2->model()->columnOfField(QStringLiteral("FIO")));
         UiFlow::key(Qt::Key_Down);
         ASSERT_EQ(cc->state(), Dataset::Insert);
         ASSERT_EQ(dlg.Contacts->cxGrid2->visibleRowCount(), 3);
@@ -192,7 +201,8 @@ TEST_F(ClientsFlow, RatesSavedByMovingAreCommittedWhenTheDialogCloses)
     UiFlow::key(Qt::Key_Down);
     ASSERT_EQ(ds->state(), Dataset::Insert);
     ds->setValue(QStringLiteral("SPEC_ID"), loader);
-    UiFlow::clickRow(dlg.cxGrid1, ds->findRow(QStringLiteral("SPEC_ID"), cook), dlg.cxGrid1->model()->columnOfField(QStringLiteral("STAVKA")));
+    UiFlow::clickRow(dlg.cxGrid1, ds->findRow(QStringLiteral("SPEC_ID"), cook),
+                     dlg.cxGrid1->model()->columnOfField(QStringLiteral("STAVKA")));
     ASSERT_EQ(ds->state(), Dataset::Browse);
     dlg.accept();
     EXPECT_EQ(stored(QStringLiteral("CLIENT_TAXES")), 2);

@@ -1,7 +1,7 @@
 #include "clientdeps_form.h"
-#include "dbtest.h"
 #include "cltaxes_form.h"
 #include "datagrid.h"
+#include "dbtest.h"
 #include "shots.h"
 #include "uiflow.h"
 
@@ -43,9 +43,10 @@ protected:
     qint64 client = 0, cook = 0, loader = 0;
 };
 
-const QString Duplicate = QStringLiteral("Ошибка сохранения|Обнаружен дубль специализаций! Проверьте записи либо отмените последние изменения (ESC).");
+const QString Duplicate =
+    QStringLiteral("Ошибка сохранения|Обнаружен дубль специализаций! Проверьте записи либо отмените последние изменения (ESC).");
 
-} // namespace
+}   // namespace
 
 TEST_F(RatesForm, ClientModeRowsAreCommonAndBelongToNoOrder)
 {
@@ -80,8 +81,8 @@ TEST_F(RatesForm, ClientModeRowsAreCommonAndBelongToNoOrder)
 
     dlg.accept();
     db.dm().commitPendingWrites();
-    const QList<QVariant> row = db.dm().readRow(
-        QStringLiteral("select CLIENT_ID, IS_COMMON, ORDER_ID from CLIENT_TAXES where SPEC_ID = %1").arg(cook));
+    const QList<QVariant> row =
+        db.dm().readRow(QStringLiteral("select CLIENT_ID, IS_COMMON, ORDER_ID from CLIENT_TAXES where SPEC_ID = %1").arg(cook));
     ASSERT_EQ(row.size(), 3);
     EXPECT_EQ(row[0].toLongLong(), client);
     EXPECT_EQ(row[1].toLongLong(), 1);
@@ -113,8 +114,8 @@ TEST_F(RatesForm, OrderModeRowsBelongToTheCurrentOrder)
     TClTaxes_Frm::currentOrderId = nullptr;
     TClTaxes_Frm::currentOrderClientId = nullptr;
     db.dm().commitPendingWrites();
-    const QList<QVariant> row = db.dm().readRow(
-        QStringLiteral("select CLIENT_ID, IS_COMMON, ORDER_ID from CLIENT_TAXES where ORDER_ID is not null"));
+    const QList<QVariant> row =
+        db.dm().readRow(QStringLiteral("select CLIENT_ID, IS_COMMON, ORDER_ID from CLIENT_TAXES where ORDER_ID is not null"));
     ASSERT_EQ(row.size(), 3);
     EXPECT_EQ(row[0].toLongLong(), client);
     EXPECT_EQ(row[1].toLongLong(), 0);
@@ -126,7 +127,12 @@ TEST_F(RatesForm, AChosenSpecialtyIsPricedFromTheClientThenTheSpecialty)
     const qint64 other = agency.client("ООО Бета");
     agency.rate(client, cook, 210);
     agency.rate(other, loader, 999);
-    struct Case { qint64 spec; int lkm; qint64 expected; };
+    struct Case
+    {
+        qint64 spec;
+        int lkm;
+        qint64 expected;
+    };
     const Case cases[] = {{cook, 1, 210}, {loader, 0, 0}};
     TClTaxes_Frm::openForClient(client);
     TClTaxes_Frm dlg;
@@ -307,7 +313,8 @@ TEST_F(DepsForm, ANameStillInItsCellIsSavedWhenTheDialogCloses)
     name->setText(QStringLiteral("Склад"));
     dlg.accept();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(db.scalar(QStringLiteral("select NAME from CLIENT_DEPS where CLIENT_ID = %1").arg(client)).toString(), QStringLiteral("Склад"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select NAME from CLIENT_DEPS where CLIENT_ID = %1").arg(client)).toString(),
+              QStringLiteral("Склад"));
 }
 
 TEST_F(DepsForm, ARefusedDepartmentKeepsTheDialogOpen)

@@ -1,10 +1,10 @@
 #include "client_card.h"
 #include "client_form.h"
-#include "dbtest.h"
 #include "dbeditors.h"
-#include "uiflow.h"
+#include "dbtest.h"
 #include "orderspage.h"
 #include "shots.h"
+#include "uiflow.h"
 #include "widgethelpers.h"
 
 #include <QAbstractItemView>
@@ -25,7 +25,7 @@ QStringList items(const QComboBox *cb)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(ClientChoice, TheComboKeepsTheChosenClientAcrossARefill)
 {

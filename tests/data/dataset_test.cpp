@@ -18,7 +18,7 @@ Dataset *specsDataset(TestDb &db, Transaction *tr)
     return d;
 }
 
-} // namespace
+}   // namespace
 
 TEST(Dataset, AppendPostReReadsAndKeepsValues)
 {
@@ -153,7 +153,7 @@ TEST(Dataset, BlobsReadOnDemandAndKeptThroughAnUpdate)
     db.dm().WorkerTr->commitRetaining();
     d->edit();
     d->setValue("FIO", QString::fromUtf8("Щукин Щука"));
-    d->post();  // FOTO goes back as the stored blob
+    d->post();   // FOTO goes back as the stored blob
     db.dm().WorkerTr->commit();
     d->open();
     EXPECT_EQ(d->blob("FOTO"), photo);

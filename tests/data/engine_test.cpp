@@ -47,11 +47,10 @@ TEST_P(DeadCopy, HoldsUpTheNextSaveOfAnotherCopyOnlyBriefly)
     EXPECT_EQ(db.scalar(QStringLiteral("select NAME from SPECS where ID = 7")).toString(), QStringLiteral("Packer"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, DeadCopy,
-    ::testing::Values(DeadCopyCase{"Reading", "update SPECS set NAME = NAME where ID = -1"},
-                      DeadCopyCase{"HoldingTheRow", "update SPECS set NAME = 'Sorter' where ID = 7"}),
-    [](const ::testing::TestParamInfo<DeadCopyCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, DeadCopy,
+                         ::testing::Values(DeadCopyCase{"Reading", "update SPECS set NAME = NAME where ID = -1"},
+                                           DeadCopyCase{"HoldingTheRow", "update SPECS set NAME = 'Sorter' where ID = 7"}),
+                         [](const ::testing::TestParamInfo<DeadCopyCase> &info) { return std::string(info.param.name); });
 
 // The engine makes a new file readable and writable by its group whatever the umask.
 TEST(NewDatabase, IsReadableByItsOwnerOnlyWhateverTheUmask)
@@ -72,4 +71,4 @@ TEST(NewDatabase, IsReadableByItsOwnerOnlyWhateverTheUmask)
     }
 }
 
-} // namespace
+}   // namespace

@@ -99,7 +99,8 @@ TEST_P(LockFolderFound, IsRefusedWithAMessageNamingTheFolder)
         << qPrintable(message);
     EXPECT_TRUE(message.contains(QString::fromUtf8(GetParam().reason))) << qPrintable(message);
     EXPECT_TRUE(message.contains(QStringLiteral("FIREBIRD_LOCK"))) << "says how to get round it";
-    EXPECT_TRUE(QDir(runtime.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty()) << "nothing made behind a link";
+    EXPECT_TRUE(QDir(runtime.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "nothing made behind a link";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,12 +131,14 @@ TEST_P(LockFolderOfAnotherUser, IsRefusedWithAMessageNamingTheFolder)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Папка блокировок базы данных %1 не может быть использована: ").arg(folder)))
         << qPrintable(message);
     const QString reason = QString::fromUtf8(GetParam().reason);
-    EXPECT_TRUE(message.contains(reason.contains(QStringLiteral("%1")) ? reason.arg(OtherUser::Uid) : reason)) << qPrintable(message);
+    EXPECT_TRUE(message.contains(reason.contains(QStringLiteral("%1")) ? reason.arg(OtherUser::Uid) : reason))
+        << qPrintable(message);
     EXPECT_TRUE(QDir(tmp.filePath(QStringLiteral("theirs"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 
     // Named in FIREBIRD_LOCK, another user's folder is refused too.
     qputenv("FIREBIRD_LOCK", QFile::encodeName(tmp.filePath(QStringLiteral("theirs"))));
-    EXPECT_TRUE(FirebirdEnv::checkLockFolder(FirebirdEnv::lockFolder(), true).contains(QStringLiteral("uid %1").arg(OtherUser::Uid)));
+    EXPECT_TRUE(
+        FirebirdEnv::checkLockFolder(FirebirdEnv::lockFolder(), true).contains(QStringLiteral("uid %1").arg(OtherUser::Uid)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +160,8 @@ TEST_F(LockFolder, NamedByTheUserItMayBeSharedButMustBeARealFolder)
     const QString link = tmp.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(own.path(), link));
     EXPECT_TRUE(FirebirdEnv::checkLockFolder(link, true).contains(QStringLiteral("это символическая ссылка, а не папка")));
-    EXPECT_TRUE(FirebirdEnv::checkLockFolder(own.filePath(QStringLiteral("no/such")), true).contains(QStringLiteral("не удалось создать папку")))
+    EXPECT_TRUE(FirebirdEnv::checkLockFolder(own.filePath(QStringLiteral("no/such")), true)
+                    .contains(QStringLiteral("не удалось создать папку")))
         << "one level only";
 
     // prepare() refuses it as well.
@@ -225,4 +229,4 @@ TEST_F(EngineRoot, AMissingOrIncompleteFolderIsNamed)
     }
 }
 
-} // namespace
+}   // namespace

@@ -16,7 +16,10 @@ class IndexStatsTest : public ::testing::Test
 protected:
     double selectivity(const char *index)
     {
-        return db.scalar(QStringLiteral("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index))).toDouble();
+        return db
+            .scalar(
+                QStringLiteral("select RDB$STATISTICS from RDB$INDICES where RDB$INDEX_NAME = '%1'").arg(QLatin1String(index)))
+            .toDouble();
     }
     // Adds `n` workers in one transaction of their own.
     void addWorkers(int n)
@@ -59,7 +62,8 @@ TEST_F(IndexStatsTest, TablesFilledAfterTheirIndexesWereCountedAreStaleUntilCoun
     EXPECT_EQ(selectivity("PK_WORKERS"), 0.0);
     EXPECT_EQ(selectivity("WORKERS_FIO_SHORT_IDX"), 0.0);
 
-    const int userIndexes = db.scalar(QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")).toInt();
+    const int userIndexes =
+        db.scalar(QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")).toInt();
     EXPECT_EQ(IndexStats::refreshAll(db.dm().DB), userIndexes);
 
     // One key in 300: the selectivity of a unique index is one over the rows.
@@ -88,7 +92,8 @@ TEST_F(IndexStatsTest, StartUpCountsOnlyWhatIsStaleAndNeverFails)
 {
     addWorkers(50);
     QStringList sent = statisticsStatements([&] { EXPECT_TRUE(IndexStats::refreshIfStale(db.dm().DB)); });
-    const int userIndexes = db.scalar(QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")).toInt();
+    const int userIndexes =
+        db.scalar(QStringLiteral("select count(*) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0")).toInt();
     EXPECT_EQ(sent.size(), userIndexes);
     // Index names go out as quoted identifiers.
     const QRegularExpression quotedName(QStringLiteral("^SET STATISTICS INDEX \"[A-Z0-9_$]+\"$"));
@@ -104,4 +109,4 @@ TEST_F(IndexStatsTest, StartUpCountsOnlyWhatIsStaleAndNeverFails)
     EXPECT_FALSE(IndexStats::refreshIfStale(&closed));
 }
 
-} // namespace
+}   // namespace

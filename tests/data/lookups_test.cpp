@@ -66,7 +66,8 @@ TEST(Lookups, RatesProposedAndPayAsked)
     EXPECT_TRUE(sent.isEmpty());
     db.dm().GetJobDefStavka(1, spec, *Money::parse("7,5"), 1, Money::fromInt(168));
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_TRUE(sent.last().contains(QStringLiteral("Get_DefJob_Stavka(1, %1 , 7.5,1,168)").arg(spec))) << sent.last().toStdString();
+    EXPECT_TRUE(sent.last().contains(QStringLiteral("Get_DefJob_Stavka(1, %1 , 7.5,1,168)").arg(spec)))
+        << sent.last().toStdString();
 }
 
 // A statement the server refuses, when run or when committed, leaves no
@@ -75,8 +76,8 @@ TEST(Lookups, RefusedUpdateStatementLeavesNothingPending)
 {
     TestDb db;
     const char *refused[] = {
-        "update NO_SUCH_TABLE set X = 1",                          // refused when run
-        "CREATE INDEX BROKEN_IDX ON WORKERS (NO_SUCH_COLUMN)",      // refused when committed
+        "update NO_SUCH_TABLE set X = 1",                        // refused when run
+        "CREATE INDEX BROKEN_IDX ON WORKERS (NO_SUCH_COLUMN)",   // refused when committed
     };
     for (const char *sql : refused) {
         SCOPED_TRACE(sql);

@@ -26,14 +26,19 @@ TEST(Money, ScaledValuesOfTheServer)
     EXPECT_EQ(Money::fromScaled(12345, -2).toSqlText(), "123.45");
     EXPECT_EQ(Money::fromScaled(123456789, -6).toSqlText(), "123.4568");
     EXPECT_EQ(Money::fromScaled(5, 0).toSqlText(), "5");
-    EXPECT_EQ(Money::fromRaw(12345).toScaled(-2), 123); // 1.2345 -> 1.23
-    EXPECT_EQ(Money::fromRaw(12350).toScaled(-2), 124); // 1.2350 -> 1.24 (4 is even)
-    EXPECT_EQ(Money::fromRaw(12250).toScaled(-2), 122); // 1.2250 -> 1.22
+    EXPECT_EQ(Money::fromRaw(12345).toScaled(-2), 123);   // 1.2345 -> 1.23
+    EXPECT_EQ(Money::fromRaw(12350).toScaled(-2), 124);   // 1.2350 -> 1.24 (4 is even)
+    EXPECT_EQ(Money::fromRaw(12250).toScaled(-2), 122);   // 1.2250 -> 1.22
 }
 
 TEST(Money, TextForms)
 {
-    struct Case { const char *in; const char *display; const char *sql; };
+    struct Case
+    {
+        const char *in;
+        const char *display;
+        const char *sql;
+    };
     const Case cases[] = {
         {"1234567,5", "1 234 567,50", "1234567.5"},
         {"0", "0,00", "0"},

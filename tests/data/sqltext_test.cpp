@@ -6,17 +6,16 @@
 
 TEST(NamedParams, ReplacedOutsideQuotesAndComments)
 {
-    const ParsedSql p = parseNamedParams(
-        "select ':no' , \"A:B\" from t -- :nope\n where id = :ID and x = :Old_Id /* :x */ and y = :id");
+    const ParsedSql p =
+        parseNamedParams("select ':no' , \"A:B\" from t -- :nope\n where id = :ID and x = :Old_Id /* :x */ and y = :id");
     EXPECT_EQ(p.names, (QStringList{"ID", "OLD_ID", "ID"}));
     EXPECT_EQ(p.sql, "select ':no' , \"A:B\" from t -- :nope\n where id = ? and x = ? /* :x */ and y = ?");
 }
 
 TEST(ScriptSplit, HonoursSetTerm)
 {
-    const QStringList s = splitSqlScript(
-        "create table a (x int);\n-- only a comment;\nSET TERM ^ ;\n"
-        "create procedure p as begin x = 1; end^\nSET TERM ; ^\ninsert into a values (';');");
+    const QStringList s = splitSqlScript("create table a (x int);\n-- only a comment;\nSET TERM ^ ;\n"
+                                         "create procedure p as begin x = 1; end^\nSET TERM ; ^\ninsert into a values (';');");
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[0], "create table a (x int)");
     EXPECT_EQ(s[1], "create procedure p as begin x = 1; end");
@@ -48,9 +47,7 @@ TEST(ShortName, Examples)
         {"", ""},
         {"   ", ""},
     };
-    for (const auto &[in, out] : cases) {
-        EXPECT_EQ(TDM::GetShortName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
-    }
+    for (const auto &[in, out] : cases) { EXPECT_EQ(TDM::GetShortName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in; }
 }
 
 TEST(ChoiceLists, IndexByAttachedId)

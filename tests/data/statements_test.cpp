@@ -76,9 +76,9 @@ QList<Case> orderCases(const TDM &dm)
          "where op.odr_id =  :order_id) as PLANED_MONEY_SUMM, "
          "(PLANED_COUNT - (select count (j.id) from worker_jobs j  inner join order_points op on (op.id = j.order_point_id) "
          "where op.odr_id = :order_id and j.hours =0)) as PLANED_COUNT_MZ FROM GET_ORDER_COUNTS(:Order_ID)"},
-        {"jobs: select",
-         "select " + kJobColumns + "from worker_jobs wj where wj.order_point_id in (select id from order_points op where "
-         "op.odr_id = :Ord_ID) order by Spec_ID, WorkerName"},
+        {"jobs: select", "select " + kJobColumns
+                             + "from worker_jobs wj where wj.order_point_id in (select id from order_points op where "
+                               "op.odr_id = :Ord_ID) order by Spec_ID, WorkerName"},
         {"jobs: insert",
          "insert into WORKER_JOBS (COMMS, END_TIME, HOURS, ORDER_POINT_ID, PAYED, SHTRAF, SPEC_ID, START_TIME, TARIF, UNIFORM, "
          "UPDATEUSER_ID, WORKER_ID, ID) values (:COMMS, :END_TIME, :HOURS, :ORDER_POINT_ID, :PAYED, :SHTRAF, :SPEC_ID, :START_TIME, "
@@ -112,8 +112,7 @@ QList<Case> planningCases(const TDM &dm)
 {
     const QString pointColumns = dm.PlanOrdPointsDefSQL;
     return {
-        {"planning: worker",
-         "select " + kWorkerColumns + "from workers w where w.ID = :Worker_ID and  w.ISOLD = 0"},
+        {"planning: worker", "select " + kWorkerColumns + "from workers w where w.ID = :Worker_ID and  w.ISOLD = 0"},
         {"planning: worker jobs",
          "Select First 1000 ID, ORDER_POINT_ID, PAYED, (select Closed from CHECK_ORD_CLOSED(0, ORDER_POINT_ID)) IS_CLOSED, "
          "(select odr_id from order_points where order_points.id = ORDER_POINT_ID) Ord_ID, "
@@ -123,7 +122,8 @@ QList<Case> planningCases(const TDM &dm)
          "(Select Stavka from Get_DefJob_Stavka(Order_Point_ID,Spec_ID,Hours,Worker_ID, (select lastMonthHours from getworkedhours(Worker_ID)))) Stavka, "
          "UNIFORM, SHTRAF, TARIF, COMMS, UPDATEUSER_ID, (select LOGIN from users where Users.id = UPDATEUSER_ID) UserName, UPDATE_DATETIME "
          "from worker_jobs  where worker_ID  = :Worker_ID   order by ORD_DATE DESC, start_Time Desc, ID"},
-        {"planning: worker jobs modify", "update WORKER_JOBS set PAYED = :PAYED, UPDATEUSER_ID = :UPDATEUSER_ID where ID = :OLD_ID"},
+        {"planning: worker jobs modify",
+         "update WORKER_JOBS set PAYED = :PAYED, UPDATEUSER_ID = :UPDATEUSER_ID where ID = :OLD_ID"},
         {"planning: unpaid", "select sum(Tarif) from worker_jobs where payed <> 1 and Worker_ID = %WORKER%"},
         {"planning: worker by number",
          "Select ID, w.fio_short || '(№'|| (select UCHNUM from getuchnum(w.ID)) || ')' NAME from Workers w where ID = %WORKER% and IsOLD = 0"},
@@ -132,10 +132,11 @@ QList<Case> planningCases(const TDM &dm)
          "starting 'ПЕТ' and IsOLD = 0"},
         {"planning: points, no filter", pointColumns + " order by ord_dateTime, StartTime"},
         {"planning: points, every filter",
-         pointColumns + " where  spec_ID = %SPEC% and   (ord_datetime between '01.05.2026' and '30.06.2026') and "
-                        "((select Client_ID from get_client_byord(ODR_ID)) = %CLIENT%) and   (STARTTIME between '06:00' and '20:00') and "
-                        " ((select FillStatus from get_ord_fillstate(op.id)) = 0) and  ((select FillStatus from get_ord_fillstate(op.id)) = 1)"
-                        " order by ord_dateTime, StartTime"},
+         pointColumns
+             + " where  spec_ID = %SPEC% and   (ord_datetime between '01.05.2026' and '30.06.2026') and "
+               "((select Client_ID from get_client_byord(ODR_ID)) = %CLIENT%) and   (STARTTIME between '06:00' and '20:00') and "
+               " ((select FillStatus from get_ord_fillstate(op.id)) = 0) and  ((select FillStatus from get_ord_fillstate(op.id)) = 1)"
+               " order by ord_dateTime, StartTime"},
         {"planning: point jobs",
          "select ID, ORDER_POINT_ID, WORKER_ID, (select Closed from CHECK_ORD_CLOSED(0, ORDER_POINT_ID)) IS_CLOSED, "
          "(select UchNum from getuchnum(Worker_ID)) UchNum, (select workers.fio_short from workers where workers.id = worker_ID) WorkerName, "
@@ -148,16 +149,17 @@ QList<Case> planningCases(const TDM &dm)
          "update WORKER_JOBS set COMMS = :COMMS, END_TIME = :END_TIME, HOURS = :HOURS, START_TIME = :START_TIME, SHTRAF = :SHTRAF, "
          "TARIF = :TARIF, UPDATEUSER_ID = :UPDATEUSER_ID where ID = :OLD_ID"},
         {"worker selection: list and every filter",
-         dm.WorkerSelectDefSql +
-         " and ((select Res from check_worker_byclient(%CLIENT%, ID)) = 1) and GEND_ID = 1001 and  ((SELECT Res FROM "
-         "CHECK_WORKER_BYSPEC(ID,%SPEC%)) =1) and DEPARTMENT_ID = 6001 and METRO_ID = 1 and HAVELKM = 1 and "
-         "((extract(year from current_date) - extract(year from w.birthdate)) between 18 and 60)"},
+         dm.WorkerSelectDefSql
+             + " and ((select Res from check_worker_byclient(%CLIENT%, ID)) = 1) and GEND_ID = 1001 and  ((SELECT Res FROM "
+               "CHECK_WORKER_BYSPEC(ID,%SPEC%)) =1) and DEPARTMENT_ID = 6001 and METRO_ID = 1 and HAVELKM = 1 and "
+               "((extract(year from current_date) - extract(year from w.birthdate)) between 18 and 60)"},
     };
 }
 
 QList<Case> reportCases(const TDM &dm)
 {
-    const QString period = QStringLiteral(" between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and ");
+    const QString period =
+        QStringLiteral(" between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and ");
     return {
         {"reports: clients", "Select ID, ShortName from Clietns where ISOLD = 0 order by clietns.ShortName"},
         {"payroll", dm.Rep_ZP_DefSQl + kReportTail.arg(QStringLiteral("%CLIENT%"))},
@@ -176,13 +178,16 @@ QList<Case> reportCases(const TDM &dm)
          " between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and  o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price ) MansSumm,\n"
          "       rp.dogovor_price,\n"
          "       (select sum (r.hours*r.mansnum) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime\n"
-         + period + "o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price ) HoursSumm,\n"
-         "       (select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime\n"
-         + period + "o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price ) PriceSumm,\n"
-         "       ((select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime\n"
-         + period + "o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price)*18/118) NDS\n\n\n"
-         "from ORDER_POINTS_REPORTS rp inner join orders od on (od.id = rp.order_id) where od.ord_datetime\n"
-         " between :Date1 and :Date2 and od.is_closed = 1 and od.client_id = :Client_ID order by Client_Dep"},
+             + period
+             + "o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price ) HoursSumm,\n"
+               "       (select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime\n"
+             + period
+             + "o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price ) PriceSumm,\n"
+               "       ((select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime\n"
+             + period
+             + "o.client_id = od.client_id and r.dogovor_price = rp.dogovor_price)*18/118) NDS\n\n\n"
+               "from ORDER_POINTS_REPORTS rp inner join orders od on (od.id = rp.order_id) where od.ord_datetime\n"
+               " between :Date1 and :Date2 and od.is_closed = 1 and od.client_id = :Client_ID order by Client_Dep"},
         {"payment summary",
          "select cl.clientname,\n"
          "     (select sum(j.hours) from worker_jobs j inner join order_points op on (j.order_point_id = op.id)\n"
@@ -201,15 +206,14 @@ QList<Case> reportCases(const TDM &dm)
          "       (select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime\n"
          " between :Date1 and :Date2 and  o.client_id = :Client_ID and o.is_closed = 1   ) as  D_Summ\n\n"
          "from clietns cl where cl.id = :Client_ID"},
-        {"passport list",
-         "Select distinct w.id, op.odr_id, (select UchNum from GetUchNum(w.ID)) UchNum,  FIO,\n"
-         "       PHONE1, (select name from catalog where catalog.id = w.gend_id) as Gend_S,\n"
-         "       BIRTHDATE, BIRTH_PLACE, PASSPORT_SER, PASSPORT_NUM,\n"
-         "       PASSP_ORGAN, PASSPDATE, PASSP_ORG_COD,\n"
-         "       REG_ADRES, PROPISKA\n\n"
-         "       from workers w inner join worker_jobs wj on (wj.worker_id = w.id)\n"
-         "            inner join order_points op on (wj.order_point_id = op.id and op.odr_id = :Ord_ID )\n"
-         "            order by FIO"},
+        {"passport list", "Select distinct w.id, op.odr_id, (select UchNum from GetUchNum(w.ID)) UchNum,  FIO,\n"
+                          "       PHONE1, (select name from catalog where catalog.id = w.gend_id) as Gend_S,\n"
+                          "       BIRTHDATE, BIRTH_PLACE, PASSPORT_SER, PASSPORT_NUM,\n"
+                          "       PASSP_ORGAN, PASSPDATE, PASSP_ORG_COD,\n"
+                          "       REG_ADRES, PROPISKA\n\n"
+                          "       from workers w inner join worker_jobs wj on (wj.worker_id = w.id)\n"
+                          "            inner join order_points op on (wj.order_point_id = op.id and op.odr_id = :Ord_ID )\n"
+                          "            order by FIO"},
         {"planning blank",
          "Select\n(select UchNum from getuchnum(Worker_ID)) UchNum,\n"
          "(select workers.fio_short from workers where workers.id = worker_ID) WorkerName,\nSTART_TIME,\nEND_TIME,\nHOURS\n\n"
@@ -274,26 +278,45 @@ protected:
         db.exec("insert into SPECS (NAME, WORKER_TAX_DEF) values ('Грузчик', 150)");
         ids["SPEC"] = db.scalar("select max(ID) from SPECS").toLongLong();
         db.exec(QStringLiteral("insert into CLIENT_TAXES (CLIENT_ID, IS_COMMON, SPEC_ID, STAVKA) values (%1, 1, %2, 200)")
-                    .arg(ids["CLIENT"]).arg(ids["SPEC"]));
+                    .arg(ids["CLIENT"])
+                    .arg(ids["SPEC"]));
         db.exec(QStringLiteral("insert into ORDERS (CLIENT_ID, ORD_DATETIME, IS_CLOSED, CREATORUSER_ID, UPDATEUSER_ID) "
-                               "values (%1, '2026-06-01', 1, %2, %2)").arg(ids["CLIENT"]).arg(user));
+                               "values (%1, '2026-06-01', 1, %2, %2)")
+                    .arg(ids["CLIENT"])
+                    .arg(user));
         ids["ORDER"] = db.scalar("select max(ID) from ORDERS").toLongLong();
-        db.exec(QStringLiteral("insert into ORDER_POINTS (ODR_ID, SPEC_ID, GEND_ID, STARTTIME, ENDTIME, PLANWORKERSNUM, UPDATEUSER_ID) "
-                               "values (%1, %2, 1001, '09:00', '14:00', 2, %3)").arg(ids["ORDER"]).arg(ids["SPEC"]).arg(user));
+        db.exec(QStringLiteral(
+                    "insert into ORDER_POINTS (ODR_ID, SPEC_ID, GEND_ID, STARTTIME, ENDTIME, PLANWORKERSNUM, UPDATEUSER_ID) "
+                    "values (%1, %2, 1001, '09:00', '14:00', 2, %3)")
+                    .arg(ids["ORDER"])
+                    .arg(ids["SPEC"])
+                    .arg(user));
         ids["POINT"] = db.scalar("select max(ID) from ORDER_POINTS").toLongLong();
-        db.exec("insert into WORKERS (FIO, FIO_SHORT, GEND_ID, BIRTHDATE, BANKNAME, WSTATUS_ID, DEPARTMENT_ID, COMPUSERLEVEL_ID, PHONE1) "
-                "values ('Петров Пётр Петрович', 'Петров П.П.', 1001, '1990-03-15', 'Сбербанк', 4001, 6001, 2002, '+7 900 000-00-00')");
+        db.exec(
+            "insert into WORKERS (FIO, FIO_SHORT, GEND_ID, BIRTHDATE, BANKNAME, WSTATUS_ID, DEPARTMENT_ID, COMPUSERLEVEL_ID, PHONE1) "
+            "values ('Петров Пётр Петрович', 'Петров П.П.', 1001, '1990-03-15', 'Сбербанк', 4001, 6001, 2002, '+7 900 000-00-00')");
         ids["WORKER"] = db.scalar("select max(ID) from WORKERS").toLongLong();
         for (int i = 0; i < 2; ++i) {
-            db.exec(QStringLiteral("insert into WORKER_JOBS (ORDER_POINT_ID, WORKER_ID, SPEC_ID, START_TIME, END_TIME, HOURS, TARIF, "
-                                   "SHTRAF, PAYED, UPDATEUSER_ID) values (%1, %2, %3, '09:00', '14:00', %4, 1000, 0, 0, %5)")
-                        .arg(ids["POINT"]).arg(ids["WORKER"]).arg(ids["SPEC"]).arg(i == 0 ? 5 : 0).arg(user));
+            db.exec(
+                QStringLiteral("insert into WORKER_JOBS (ORDER_POINT_ID, WORKER_ID, SPEC_ID, START_TIME, END_TIME, HOURS, TARIF, "
+                               "SHTRAF, PAYED, UPDATEUSER_ID) values (%1, %2, %3, '09:00', '14:00', %4, 1000, 0, 0, %5)")
+                    .arg(ids["POINT"])
+                    .arg(ids["WORKER"])
+                    .arg(ids["SPEC"])
+                    .arg(i == 0 ? 5 : 0)
+                    .arg(user));
         }
         ids["JOB"] = db.scalar("select max(ID) from WORKER_JOBS").toLongLong();
-        db.exec(QStringLiteral("insert into ORDER_POINTS_REPORTS (ORDER_ID, CLIENT_DEP_ID, MANSNUM, HOURS, DOGOVOR_PRICE, SUMM, UPDATEUSER_ID) "
-                               "values (%1, %2, 2, 5, 300, 3000, %3)").arg(ids["ORDER"]).arg(dep).arg(user));
+        db.exec(
+            QStringLiteral(
+                "insert into ORDER_POINTS_REPORTS (ORDER_ID, CLIENT_DEP_ID, MANSNUM, HOURS, DOGOVOR_PRICE, SUMM, UPDATEUSER_ID) "
+                "values (%1, %2, 2, 5, 300, 3000, %3)")
+                .arg(ids["ORDER"])
+                .arg(dep)
+                .arg(user));
         db.exec(QStringLiteral("insert into ORDER_POINTS_REPORTS (ORDER_ID, MANSNUM, HOURS, DOGOVOR_PRICE, SUMM) "
-                               "values (%1, 1, 4, 300, 1200)").arg(ids["ORDER"]));
+                               "values (%1, 1, 4, 300, 1200)")
+                    .arg(ids["ORDER"]));
     }
 
     // A value for each parameter name that the statements use.
@@ -372,7 +395,7 @@ protected:
     QMap<QString, QVariant> values;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Statements, OrdersJobsAndBilling)
 {
@@ -442,8 +465,8 @@ TEST_F(Statements, EveryDatasetOfTheDataModule)
             if (!refused.isEmpty()) { continue; }
             for (const QString &param : parseNamedParams(sql).names) {
                 const QString field = param.startsWith(QLatin1String("OLD_")) ? param.mid(4) : param;
-                EXPECT_TRUE(fields.contains(field)) << name << ": " << kind << " uses :" << param.toStdString()
-                                                    << ", which the select does not read";
+                EXPECT_TRUE(fields.contains(field))
+                    << name << ": " << kind << " uses :" << param.toStdString() << ", which the select does not read";
             }
         }
         values.clear();

@@ -64,7 +64,9 @@ TEST(DoubleBooking, TwoConnectionsSavingTheSameWorkerAtOnceCannotBothPass)
     QObject::connect(
         second.DB, &Connection::traced, &listening,
         [&](TraceKind kind, const QString &text) {
-            if (kind == TraceKind::Statement && text.contains(QLatin1String("WORKER_JOB_LOCKS")) && !atLockSet.exchange(true)) { atLock.set_value(); }
+            if (kind == TraceKind::Statement && text.contains(QLatin1String("WORKER_JOB_LOCKS")) && !atLockSet.exchange(true)) {
+                atLock.set_value();
+            }
         },
         Qt::DirectConnection);
     // ... while the first holds it, its check passed, its job about to be written.
@@ -134,10 +136,13 @@ TEST(DoubleBooking, HoldingAWorkerBlocksNeitherHisCardNorHisOtherRows)
     bool changedMeanwhile = false;
     const QObject listening;
     QObject::connect(db.dm().DB, &Connection::traced, &listening, [&](TraceKind kind, const QString &text) {
-        if (changedMeanwhile || kind != TraceKind::Statement || !text.startsWith(QLatin1String("insert into WORKER_JOBS"))) { return; }
+        if (changedMeanwhile || kind != TraceKind::Statement || !text.startsWith(QLatin1String("insert into WORKER_JOBS"))) {
+            return;
+        }
         EXPECT_TRUE(db.dm().JobSave_Tr->isActive());
         Transaction tr(&other, QStringLiteral("NoWaitTr"), Isolation::ConcurrencyNoWait);
-        Statement spec1(&other, &tr, QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) values (%1, %2)").arg(worker).arg(spec));
+        Statement spec1(&other, &tr,
+                        QStringLiteral("insert into WORKER_SPECS (WORKER_ID, SPEC_ID) values (%1, %2)").arg(worker).arg(spec));
         EXPECT_NO_THROW(spec1.execute());
         Statement lock(&other, &tr, QStringLiteral("select ID from WORKERS where ID = %1 with lock").arg(worker));
         EXPECT_NO_THROW(lock.openCursor(); lock.fetch(); lock.closeCursor());
@@ -160,11 +165,13 @@ TEST(DoubleBooking, OlderDatabasesGetTheTableOfHeldWorkers)
 {
     TestDb db;
     db.exec(QStringLiteral("DROP TABLE WORKER_JOB_LOCKS"));
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'WORKER_JOB_LOCKS'")).toInt(), 0);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'WORKER_JOB_LOCKS'")).toInt(), 0);
     QString message;
     ASSERT_TRUE(db.dm().UpgradeDB(message)) << qPrintable(message);
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'WORKER_JOB_LOCKS'")).toInt(), 1);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'WORKER_JOB_LOCKS'")).toInt(), 1);
     db.dm().AddWorkerJobLocks();   // once only
 }
 
-} // namespace
+}   // namespace

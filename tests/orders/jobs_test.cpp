@@ -17,7 +17,8 @@ protected:
         spec = rows.spec(QStringLiteral("Грузчик"), M("100"));
         rows.rate(client, 0, spec, M("300"));
         rows.insert(QStringLiteral("CLIENT_TAXES"),
-                    {QStringLiteral("CLIENT_ID"), QStringLiteral("IS_COMMON"), QStringLiteral("SPEC_ID"), QStringLiteral("HAVE_LKM"), QStringLiteral("STAVKA")},
+                    {QStringLiteral("CLIENT_ID"), QStringLiteral("IS_COMMON"), QStringLiteral("SPEC_ID"),
+                     QStringLiteral("HAVE_LKM"), QStringLiteral("STAVKA")},
                     {client, 1, spec, 1, QVariant::fromValue(M("350"))});
         order = rows.order(client, Date);
         dm().Men_SetTaxesToOrder(client, order);
@@ -28,7 +29,10 @@ protected:
 
     Dataset *jobs() { return dm().Men_Jobs_Q; }
     Money money(const char *field) { return moneyOf(jobs()->value(QString::fromLatin1(field))); }
-    void setMoney(const char *field, const char *value) { jobs()->setValue(QString::fromLatin1(field), QVariant::fromValue(M(value))); }
+    void setMoney(const char *field, const char *value)
+    {
+        jobs()->setValue(QString::fromLatin1(field), QVariant::fromValue(M(value)));
+    }
 
     // Starts a job on the point and gives it the worker.
     void startJob(qint64 onPoint, qint64 worker)
@@ -47,7 +51,12 @@ TEST_F(Jobs, ANewJobTakesThePointsSpecialtyTimesAndHours)
     const qint64 night = rows.point(order, spec, QTime(22, 0), QTime(6, 0));
     const qint64 none = rows.point(order, spec, QTime(9, 0), QTime(9, 0));
     showOrder(client, order);
-    struct Case { qint64 point; QTime start, end; const char *hours; };
+    struct Case
+    {
+        qint64 point;
+        QTime start, end;
+        const char *hours;
+    };
     for (const Case &c : {Case{point, QTime(9, 0), QTime(14, 0), "5"}, Case{night, QTime(22, 0), QTime(6, 0), "8"},
                           Case{none, QTime(9, 0), QTime(9, 0), "0"}}) {
         ASSERT_TRUE(dm().Men_OrdPoints_Q->locate(QStringLiteral("ID"), c.point));
@@ -119,7 +128,8 @@ TEST_F(Jobs, ATypedPayLastsUntilTheNextChangeAndAnotherWorkerKeepsIt)
     dm().Men_Jobs_ResetPay();
     EXPECT_EQ(money("TARIF"), M("1750"));
     jobs()->post();
-    EXPECT_EQ(db.scalar(QStringLiteral("select TARIF from WORKER_JOBS where WORKER_ID = %1").arg(sidorov)).value<Money>(), M("1750"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select TARIF from WORKER_JOBS where WORKER_ID = %1").arg(sidorov)).value<Money>(),
+              M("1750"));
 
     // The next change of fine replaces a typed pay.
     jobs()->edit();
@@ -165,7 +175,8 @@ TEST_F(Jobs, EditingAJobKeepsItsOwnPointOnlyANewJobTakesTheSelectedOne)
 
     startJob(evening, sidorov);
     jobs()->post();
-    EXPECT_EQ(db.scalar(QStringLiteral("select ORDER_POINT_ID from WORKER_JOBS where WORKER_ID = %1").arg(sidorov)).toLongLong(), evening);
+    EXPECT_EQ(db.scalar(QStringLiteral("select ORDER_POINT_ID from WORKER_JOBS where WORKER_ID = %1").arg(sidorov)).toLongLong(),
+              evening);
 }
 
 TEST_F(Jobs, AnOverlapIsRefusedWithTheOtherJobNamedAndNothingSaved)
@@ -269,8 +280,8 @@ TEST_F(Jobs, ChangedRatesRecomputeEveryJobsPayAndJobsKeepTheirPoints)
     const qint64 night = rows.point(order, spec, QTime(20, 0), QTime(4, 0));
     const qint64 typed = rows.job(point, petrov, spec, QTime(9, 0), QTime(14, 0), M("5"), M("999"), M("100"));
     const qint64 idle = rows.job(point, sidorov, spec, QTime(9, 0), QTime(14, 0), Money(), M("-150"), M("100"), M("50"));
-    const qint64 third = rows.job(night, rows.worker(QStringLiteral("Иванов И.И.")), spec, QTime(20, 0), QTime(4, 0), M("8"), M("2400"),
-                                  Money(), M("50"));
+    const qint64 third = rows.job(night, rows.worker(QStringLiteral("Иванов И.И.")), spec, QTime(20, 0), QTime(4, 0), M("8"),
+                                  M("2400"), Money(), M("50"));
     showOrder(client, order);
     ASSERT_TRUE(dm().Men_OrdPoints_Q->locate(QStringLiteral("ID"), night));
     ASSERT_TRUE(jobs()->locate(QStringLiteral("ID"), idle));
@@ -293,7 +304,11 @@ TEST_F(Jobs, ChangedRatesRecomputeEveryJobsPayAndJobsKeepTheirPoints)
     rates->post();
     dm().Men_OrderRatesEnd(true, back);
 
-    struct Expect { qint64 job, point; const char *pay; };
+    struct Expect
+    {
+        qint64 job, point;
+        const char *pay;
+    };
     for (const Expect &e : {Expect{typed, point, "1900"}, Expect{idle, point, "0"}, Expect{third, night, "3150"}}) {
         const auto row = dm().readRow(QStringLiteral("select TARIF, ORDER_POINT_ID from WORKER_JOBS where ID = %1").arg(e.job));
         EXPECT_EQ(row.value(0).value<Money>(), M(e.pay)) << e.job;
@@ -318,4 +333,4 @@ TEST_F(Jobs, OpeningTheRatesSavesTheJobBeingEditedFirst)
     dm().Men_OrderRatesEnd(false, job);
 }
 
-} // namespace
+}   // namespace

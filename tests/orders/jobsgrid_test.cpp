@@ -44,7 +44,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(JobsGrid, AJobIsStartedGivenAWorkerEditedAndSavedByLeavingTheRow)
 {
@@ -93,10 +93,16 @@ TEST_F(JobsGrid, AJobIsStartedGivenAWorkerEditedAndSavedByLeavingTheRow)
     EXPECT_EQ(worker.last().at(0).toLongLong(), petrov);
 
     // Times: hours and pay follow at once, while the editor is still open.
-    struct Step { const char *field; QTime time; const char *hours, *pay; };
-    for (const Step &s : {Step{"END_TIME", QTime(17, 20), "8,33", "2 499,00"}, Step{"START_TIME", QTime(22, 0), "19,33", "5 799,00"},
-                          Step{"END_TIME", QTime(6, 0), "8,00", "2 400,00"}, Step{"START_TIME", QTime(6, 0), "0,00", "0,00"},
-                          Step{"START_TIME", QTime(9, 0), "21,00", "6 300,00"}, Step{"END_TIME", QTime(14, 0), "5,00", "1 500,00"}}) {
+    struct Step
+    {
+        const char *field;
+        QTime time;
+        const char *hours, *pay;
+    };
+    for (const Step &s :
+         {Step{"END_TIME", QTime(17, 20), "8,33", "2 499,00"}, Step{"START_TIME", QTime(22, 0), "19,33", "5 799,00"},
+          Step{"END_TIME", QTime(6, 0), "8,00", "2 400,00"}, Step{"START_TIME", QTime(6, 0), "0,00", "0,00"},
+          Step{"START_TIME", QTime(9, 0), "21,00", "6 300,00"}, Step{"END_TIME", QTime(14, 0), "5,00", "1 500,00"}}) {
         pickTime(w, s.field, s.time);
         EXPECT_EQ(cell(g, "HOURS"), QString::fromUtf8(s.hours)) << s.field << " " << s.time.toString().toStdString();
         EXPECT_EQ(cell(g, "TARIF"), QString::fromUtf8(s.pay)) << s.field << " " << s.time.toString().toStdString();
@@ -187,7 +193,13 @@ TEST_F(JobsGrid, TheAvailabilityCheckWarnsOrAsksNamingTheOtherJob)
     OrderJobsGrid w;
     ASSERT_TRUE(UiFlow::activate(&w));
 
-    struct Case { const char *what; QTime start, end; int answer; bool asked, warned, saved; };
+    struct Case
+    {
+        const char *what;
+        QTime start, end;
+        int answer;
+        bool asked, warned, saved;
+    };
     const Case cases[] = {
         {"overlap: the warning, nothing saved", QTime(12, 0), QTime(18, 0), -1, false, true, false},
         {"a shift inside the other one overlaps", QTime(10, 0), QTime(12, 0), -1, false, true, false},
@@ -203,7 +215,8 @@ TEST_F(JobsGrid, TheAvailabilityCheckWarnsOrAsksNamingTheOtherJob)
         w.grid()->saveOnExit();
         EXPECT_EQ(Msg::log().size(), 1) << k.what << ": only the check's own box\n" << Boxes::all().toStdString();
         EXPECT_EQ(Boxes::shown("Подтвертите планирование|"), k.asked) << k.what;
-        EXPECT_EQ(Boxes::shown("Ошибка планирования|Даннный сотрудник уже назначен на заказ в это же время."), k.warned) << k.what;
+        EXPECT_EQ(Boxes::shown("Ошибка планирования|Даннный сотрудник уже назначен на заказ в это же время."), k.warned)
+            << k.what;
         EXPECT_TRUE(Boxes::shown("Лютик")) << k.what << ": the other job is named\n" << Boxes::all().toStdString();
         EXPECT_EQ(jobs()->state(), Dataset::Browse) << k.what;
         EXPECT_EQ(count(QStringLiteral("WORKER_JOBS where ORDER_POINT_ID = %1").arg(point)), k.saved ? 1 : 0) << k.what;
@@ -212,18 +225,28 @@ TEST_F(JobsGrid, TheAvailabilityCheckWarnsOrAsksNamingTheOtherJob)
 
 TEST_F(JobsGrid, ShiftDeleteAsksAndDeletesAPaidJobToo)
 {
-    const qint64 job = agency.job(point, petrov, {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5, .tarif = 1500, .payed = true});
+    const qint64 job =
+        agency.job(point, petrov, {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5, .tarif = 1500, .payed = true});
     showOrder(order);
     OrderJobsGrid w;
     ASSERT_TRUE(UiFlow::activate(&w));
     DataGrid *g = w.grid();
-    EXPECT_EQ(g->model()->data(g->model()->index(0, g->model()->columnOfField("PAYED")), Qt::CheckStateRole).toInt(), Qt::Checked);
-    EXPECT_EQ(g->model()->data(g->model()->index(0, g->model()->columnOfField("PAYED")), Qt::BackgroundRole).value<QColor>(), QColor(0xAD, 0xF5, 0xBC));
+    EXPECT_EQ(g->model()->data(g->model()->index(0, g->model()->columnOfField("PAYED")), Qt::CheckStateRole).toInt(),
+              Qt::Checked);
+    EXPECT_EQ(g->model()->data(g->model()->index(0, g->model()->columnOfField("PAYED")), Qt::BackgroundRole).value<QColor>(),
+              QColor(0xAD, 0xF5, 0xBC));
     QSignalSpy changed(&w, &OrderJobsGrid::jobsChanged);
     UiFlow::clickRow(g, 0, g->model()->columnOfField("COMMS"));
 
-    struct Case { Qt::KeyboardModifiers mods; int answer; bool asked; int left; };
-    for (const Case &k : {Case{Qt::NoModifier, -1, false, 1}, Case{Qt::ShiftModifier, Msg::No, true, 1}, Case{Qt::ShiftModifier, Msg::Yes, true, 0}}) {
+    struct Case
+    {
+        Qt::KeyboardModifiers mods;
+        int answer;
+        bool asked;
+        int left;
+    };
+    for (const Case &k : {Case{Qt::NoModifier, -1, false, 1}, Case{Qt::ShiftModifier, Msg::No, true, 1},
+                          Case{Qt::ShiftModifier, Msg::Yes, true, 0}}) {
         Boxes::reset();
         if (k.answer >= 0) { Msg::queueAnswer(k.answer); }
         QTest::keyClick(g->view(), Qt::Key_Delete, k.mods);
@@ -288,7 +311,12 @@ TEST_F(JobsGrid, TheWorkerPanelFollowsTheCurrentJob)
     const QString dep = db.scalar("select NAME from CATALOG where ID = 6001").toString();
     ASSERT_FALSE(dep.isEmpty());
 
-    struct Case { qint64 worker; QString fio, dep, lkm; bool cand; };
+    struct Case
+    {
+        qint64 worker;
+        QString fio, dep, lkm;
+        bool cand;
+    };
     const Case cases[] = {
         {petrov, "Петров Пётр Петрович", dep, "ЛКМ", false},
         {sidorov, "Сидорова Анна Сергеевна", "", "ЛКМ (01.03.2024)", true},

@@ -25,7 +25,9 @@ protected:
         order = agency.order(client, Date);
         dm().Men_SetTaxesToOrder(client, order);
         point = agency.point(order, spec, QTime(9, 0), QTime(14, 0), {.gender = 1001});
-        petrov = agency.worker(QStringLiteral("Петров Пётр Петрович"), {.gender = 1001, .more = {{"DEPARTMENT_ID", 6001}, {"PHONE1", QStringLiteral("+7 900 111-22-33")}}});
+        petrov =
+            agency.worker(QStringLiteral("Петров Пётр Петрович"),
+                          {.gender = 1001, .more = {{"DEPARTMENT_ID", 6001}, {"PHONE1", QStringLiteral("+7 900 111-22-33")}}});
         sidorov = agency.worker(QStringLiteral("Сидорова Анна Сергеевна"), {.gender = 1002});
         dm().RefreshCatalogs();
     }

@@ -19,14 +19,17 @@ TEST_F(Orders, ACreatedOrderIsStampedListedAndGetsTheClientsRates)
 
     dm().Men_OpenClientOrders(client);
     // Dated earlier than the client's other order: the list still ends on it.
-    const qint64 id = dm().Men_CreateOrder(client, tomorrow, QStringLiteral("ул. Складская, 1"), QStringLiteral("Пропуск на проходной"));
+    const qint64 id =
+        dm().Men_CreateOrder(client, tomorrow, QStringLiteral("ул. Складская, 1"), QStringLiteral("Пропуск на проходной"));
     EXPECT_EQ(dm().Men_CurrentOrderId(), id);
     EXPECT_EQ(dm().Men_Ord_Q->rowCount(), 2);
     EXPECT_EQ(dm().Men_Ord_Q->currentRow(), 1) << "newest first";
     EXPECT_EQ(dm().Men_CurrentOrderDate(), tomorrow);
     EXPECT_FALSE(dm().Men_CurrentOrderClosed());
-    const auto order = db.dm().readRow(QStringLiteral("select CREATORUSER_ID, UPDATEUSER_ID, ORDADRESTEXT, ORDER_COMMS, CREATDATETIME, "
-                                                      "coalesce(IS_CLOSED, 0) from ORDERS where ID = %1").arg(id));
+    const auto order =
+        db.dm().readRow(QStringLiteral("select CREATORUSER_ID, UPDATEUSER_ID, ORDADRESTEXT, ORDER_COMMS, CREATDATETIME, "
+                                       "coalesce(IS_CLOSED, 0) from ORDERS where ID = %1")
+                            .arg(id));
     EXPECT_EQ(order.value(0).toLongLong(), userId);
     EXPECT_EQ(order.value(1).toLongLong(), userId);
     EXPECT_EQ(order.value(2).toString(), QStringLiteral("ул. Складская, 1"));
@@ -34,8 +37,10 @@ TEST_F(Orders, ACreatedOrderIsStampedListedAndGetsTheClientsRates)
     EXPECT_TRUE(order.value(4).toDateTime().isValid());
     EXPECT_EQ(order.value(5).toInt(), 0);
     EXPECT_EQ(count(QStringLiteral("CLIENT_TAXES where ORDER_ID = %1 and IS_COMMON = 0").arg(id)), 2);
-    EXPECT_EQ(db.scalar(QStringLiteral("select STAVKA from CLIENT_TAXES where ORDER_ID = %1 and SPEC_ID = %2").arg(id).arg(loader)).value<Money>(),
-              M("300"));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("select STAVKA from CLIENT_TAXES where ORDER_ID = %1 and SPEC_ID = %2").arg(id).arg(loader))
+            .value<Money>(),
+        M("300"));
 }
 
 TEST_F(Orders, OrderDatesRunFrom2014ToTenYearsFromToday)
@@ -86,13 +91,15 @@ TEST_F(Orders, TheClientsRatesGoToTheOrderOnceThroughTheReadWriteQuery)
 TEST_F(Orders, EditingAnOrderKeepsItsOwnAddressAndStampsTheUser)
 {
     const qint64 client = rows.client(QStringLiteral("Ромашка"), QStringLiteral("Новый адрес"));
-    const qint64 order = rows.insert(QStringLiteral("ORDERS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("ORDADRESTEXT")},
-                                     {client, QDate(2024, 5, 1), QStringLiteral("Старый адрес")});
+    const qint64 order = rows.insert(
+        QStringLiteral("ORDERS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("ORDADRESTEXT")},
+        {client, QDate(2024, 5, 1), QStringLiteral("Старый адрес")});
     showOrder(client, order);
     EXPECT_EQ(dm().Men_Ord_Q->text(QStringLiteral("ORDADRESTEXT")), QStringLiteral("Старый адрес"));
     dm().Men_UpdateOrder(QDate(2024, 5, 2), QStringLiteral("Старый адрес, подъезд 2"), QStringLiteral("Звонить заранее"));
     EXPECT_EQ(dm().Men_CurrentOrderId(), order);
-    const auto row = dm().readRow(QStringLiteral("select ORD_DATETIME, ORDADRESTEXT, ORDER_COMMS, UPDATEUSER_ID from ORDERS where ID = %1").arg(order));
+    const auto row = dm().readRow(
+        QStringLiteral("select ORD_DATETIME, ORDADRESTEXT, ORDER_COMMS, UPDATEUSER_ID from ORDERS where ID = %1").arg(order));
     EXPECT_EQ(row.value(0).toDate(), QDate(2024, 5, 2));
     EXPECT_EQ(row.value(1).toString(), QStringLiteral("Старый адрес, подъезд 2"));
     EXPECT_EQ(row.value(2).toString(), QStringLiteral("Звонить заранее"));
@@ -142,8 +149,9 @@ TEST_F(Orders, AnyoneClosesOnlyADirectorReopens)
 {
     const qint64 client = rows.client(QStringLiteral("Ромашка"));
     db.signInAs(QStringLiteral("manager"), Roles::Manager);
-    const qint64 order = rows.insert(QStringLiteral("ORDERS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("UPDATEUSER_ID")},
-                                     {client, QDate(2024, 5, 1), userId});
+    const qint64 order = rows.insert(
+        QStringLiteral("ORDERS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("ORD_DATETIME"), QStringLiteral("UPDATEUSER_ID")},
+        {client, QDate(2024, 5, 1), userId});
     showOrder(client, order);
     EXPECT_EQ(dm().Men_CloseOrReopenOrder(), OrderStateChange::Closed);
     EXPECT_TRUE(dm().Men_CurrentOrderClosed());
@@ -270,7 +278,8 @@ TEST_F(Orders, BillingLinesFollowTheLineRuleAndStoreNoDepartmentAsZero)
 {
     const qint64 client = rows.client(QStringLiteral("Ромашка"));
     const qint64 order = rows.order(client, QDate(2024, 5, 1));
-    const qint64 dep = rows.insert(QStringLiteral("CLIENT_DEPS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("NAME")}, {client, QStringLiteral("Склад")});
+    const qint64 dep = rows.insert(QStringLiteral("CLIENT_DEPS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("NAME")},
+                                   {client, QStringLiteral("Склад")});
     rows.insert(QStringLiteral("CLIENT_DEPS"), {QStringLiteral("CLIENT_ID"), QStringLiteral("NAME"), QStringLiteral("IS_OLD")},
                 {client, QStringLiteral("Старый цех"), 1});
     showOrder(client, order);
@@ -300,7 +309,8 @@ TEST_F(Orders, BillingLinesFollowTheLineRuleAndStoreNoDepartmentAsZero)
     EXPECT_EQ(moneyOf(r->value(QStringLiteral("SUMM"))), M("7499.925"));
     r->setValue(QStringLiteral("MANSNUM"), qint64(3));
     r->post();
-    EXPECT_EQ(db.scalar(QStringLiteral("select SUMM from ORDER_POINTS_REPORTS where CLIENT_DEP_ID = %1").arg(dep)).value<Money>(), M("7499.925"))
+    EXPECT_EQ(db.scalar(QStringLiteral("select SUMM from ORDER_POINTS_REPORTS where CLIENT_DEP_ID = %1").arg(dep)).value<Money>(),
+              M("7499.925"))
         << "four decimals kept";
 
     EXPECT_EQ(r->rowCount(), 2);
@@ -310,4 +320,4 @@ TEST_F(Orders, BillingLinesFollowTheLineRuleAndStoreNoDepartmentAsZero)
     EXPECT_EQ(moneyOf(c->value(QStringLiteral("REP_SUMM"))), M("8899.925"));
 }
 
-} // namespace
+}   // namespace

@@ -62,11 +62,12 @@ bool inOrderDialog(QAbstractButton *button, const std::function<void(TOrderCr_Fr
     return shown;
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(OrdersTab, ANewOrderStartsTomorrowAtTheClientsAddressAndGetsTheClientsRates)
 {
-    const qint64 client = clientWithAddress(QStringLiteral("ООО Альфа"), QStringLiteral("ул. Складская, 1"), QStringLiteral("Пропуск"));
+    const qint64 client =
+        clientWithAddress(QStringLiteral("ООО Альфа"), QStringLiteral("ул. Складская, 1"), QStringLiteral("Пропуск"));
     const qint64 loader = agency.spec(QStringLiteral("Грузчик"));
     agency.rate(client, loader, 500);
     const qint64 older = agency.order(client, QDate::currentDate().addDays(20));
@@ -122,7 +123,8 @@ TEST_F(OrdersTab, WithoutAClientNoDialogOpensAndWithoutAnOrderEditingDoesNothing
     page.Men_Client_CBEnter();
     EXPECT_FALSE(inOrderDialog(page.Men_OrdCr_btn, [](TOrderCr_Frm &) {}));
     EXPECT_FALSE(inOrderDialog(page.Men_ordUpd_btn, [](TOrderCr_Frm &) {}));
-    EXPECT_EQ(Boxes::count(QStringLiteral("Предупреждение|Для создания заказа выбирите клиента.")), 2) << Boxes::all().toStdString();
+    EXPECT_EQ(Boxes::count(QStringLiteral("Предупреждение|Для создания заказа выбирите клиента.")), 2)
+        << Boxes::all().toStdString();
 
     Boxes::reset();
     choose(page, client);
@@ -137,7 +139,9 @@ TEST_F(OrdersTab, EditingShowsTheOrdersOwnValuesAndStoresTheChange)
 {
     const qint64 client = clientWithAddress(QStringLiteral("ООО Альфа"), QStringLiteral("адрес клиента"));
     const qint64 creator = db.signInAs(QStringLiteral("olga"), Roles::Manager);
-    const qint64 order = agency.order(client, QDate(2026, 3, 2), {.address = QStringLiteral("адрес заказа"), .comms = QStringLiteral("старое"), .user = creator});
+    const qint64 order =
+        agency.order(client, QDate(2026, 3, 2),
+                     {.address = QStringLiteral("адрес заказа"), .comms = QStringLiteral("старое"), .user = creator});
     const qint64 editor = db.signInAs(QStringLiteral("ivan"), Roles::Manager);
     OrdersPage page;
     ASSERT_TRUE(UiFlow::activate(&page));
@@ -157,15 +161,22 @@ TEST_F(OrdersTab, EditingShowsTheOrdersOwnValuesAndStoresTheChange)
         dlg.Order_Date->setDate(QDate(2026, 3, 5));
         UiFlow::click(dlg.Ok_btn);
     }));
-    EXPECT_EQ(db.scalar(QStringLiteral("select ORDADRESTEXT from ORDERS where ID = %1").arg(order)).toString(), QStringLiteral("склад №2"));
-    EXPECT_EQ(db.scalar(QStringLiteral("select ORD_DATETIME from ORDERS where ID = %1").arg(order)).toDateTime().date(), QDate(2026, 3, 5));
+    EXPECT_EQ(db.scalar(QStringLiteral("select ORDADRESTEXT from ORDERS where ID = %1").arg(order)).toString(),
+              QStringLiteral("склад №2"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select ORD_DATETIME from ORDERS where ID = %1").arg(order)).toDateTime().date(),
+              QDate(2026, 3, 5));
     EXPECT_EQ(db.scalar(QStringLiteral("select UPDATEUSER_ID from ORDERS where ID = %1").arg(order)).toLongLong(), editor);
     EXPECT_EQ(dm().Men_CurrentOrderId(), order);
     EXPECT_EQ(page.MenOrdAdres_edt->text(), QStringLiteral("склад №2"));
 
     // A double click on the row opens the same dialog.
     bool byDoubleClick = false;
-    UiFlow::whenShown<TOrderCr_Frm>([&](TOrderCr_Frm &dlg) { byDoubleClick = true; dlg.reject(); }, UiFlow::Expect::MaybeShown);
+    UiFlow::whenShown<TOrderCr_Frm>(
+        [&](TOrderCr_Frm &dlg) {
+            byDoubleClick = true;
+            dlg.reject();
+        },
+        UiFlow::Expect::MaybeShown);
     UiFlow::doubleClickCell(page.Men_Ords_View, UiFlow::viewIndex(page.Men_Ords_View, dm().Men_Ord_Q->currentRow()));
     QApplication::processEvents();
     EXPECT_TRUE(byDoubleClick);
@@ -181,12 +192,13 @@ TEST_F(OrdersTab, DeletingChecksPointsThenLinesThenRightsThenAsks)
     agency.billing(withLine, {.persons = 1, .hours = 4, .price = 100});
     const qint64 empty = agency.order(client, QDate(2026, 5, 1));
 
-    struct Case {
+    struct Case
+    {
         const char *what;
         qint64 order;
         int role;
-        int answer;          // to the question, when one comes
-        QString box;         // "caption|text" of the box shown
+        int answer;    // to the question, when one comes
+        QString box;   // "caption|text" of the box shown
         bool deleted;
     };
     const QString pointsBox = OrdersText::DeleteErrorCaption + QLatin1Char('|') + OrdersText::OrderHasPoints;
@@ -194,7 +206,8 @@ TEST_F(OrdersTab, DeletingChecksPointsThenLinesThenRightsThenAsks)
         {"an order with a point", withPoint, Roles::Director, Msg::Yes, pointsBox, false},
         {"an order with a billing line only", withLine, Roles::Director, Msg::Yes, pointsBox, false},
         {"a manager", empty, Roles::Manager, Msg::Yes, OrdersText::NoRightsToDeleteOrder, false},
-        {"a director answering No", empty, Roles::Director, Msg::No, OrdersText::ConfirmDeleteCaption + QLatin1Char('|') + OrdersText::ConfirmDeleteOrder, false},
+        {"a director answering No", empty, Roles::Director, Msg::No,
+         OrdersText::ConfirmDeleteCaption + QLatin1Char('|') + OrdersText::ConfirmDeleteOrder, false},
         {"a director answering Yes", empty, Roles::Director, Msg::Yes, OrdersText::ConfirmDeleteOrder, true},
     };
     OrdersPage page;
@@ -250,7 +263,12 @@ TEST_F(OrdersTab, AManagerClosesAnOrderAndOnlyADirectorReopensIt)
     EXPECT_EQ(page.Men_Ords_View->model()->data(dateCell, Qt::BackgroundRole).value<QColor>(), QColor(0xFD, 0xFC, 0xCC));
     // A double click on the closed order's row opens nothing.
     bool opened = false;
-    UiFlow::whenShown<TOrderCr_Frm>([&](TOrderCr_Frm &dlg) { opened = true; dlg.reject(); }, UiFlow::Expect::MaybeShown);
+    UiFlow::whenShown<TOrderCr_Frm>(
+        [&](TOrderCr_Frm &dlg) {
+            opened = true;
+            dlg.reject();
+        },
+        UiFlow::Expect::MaybeShown);
     UiFlow::doubleClickCell(page.Men_Ords_View, UiFlow::viewIndex(page.Men_Ords_View, dm().Men_Ord_Q->currentRow()));
     QApplication::processEvents();
     EXPECT_FALSE(opened);
@@ -306,7 +324,9 @@ TEST_F(OrdersTab, PointsAreStartedByDoubleClickOrDownAndSavedByMoving)
     page.Men_Ords_View->view()->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(ds->state(), Dataset::Browse) << Boxes::all().toStdString();
-    EXPECT_EQ(count(QStringLiteral("ORDER_POINTS where ODR_ID = %1 and SPEC_ID = %2 and PLANWORKERSNUM = 1").arg(order).arg(loader)), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("ORDER_POINTS where ODR_ID = %1 and SPEC_ID = %2 and PLANWORKERSNUM = 1").arg(order).arg(loader)),
+        1);
     EXPECT_EQ(ds->text(QStringLiteral("USERLOGIN")), QStringLiteral("manager"));
     EXPECT_FALSE(points->model()->isCellEditable(specCol)) << "a manager cannot change a stored point's specialty";
     EXPECT_EQ(page.Needed_lbl->text(), QStringLiteral("1"));
@@ -338,7 +358,8 @@ TEST_F(OrdersTab, AStoredPointWithJobsCannotBeDeleted)
     const qint64 order = agency.order(client, QDate(2026, 5, 3));
     const qint64 busy = agency.point(order, loader, QTime(9, 0), QTime(14, 0), {.planned = 2});
     const qint64 free = agency.point(order, loader, QTime(10, 0), QTime(12, 0));
-    agency.job(busy, agency.worker(QStringLiteral("Иванов Иван Иванович")), {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5, .tarif = 1000});
+    agency.job(busy, agency.worker(QStringLiteral("Иванов Иван Иванович")),
+               {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5, .tarif = 1000});
     agency.billing(order, {.persons = 2, .hours = 4, .price = 300, .sum = 2400});
     OrdersPage page;
     page.resize(1400, 900);
@@ -363,7 +384,8 @@ TEST_F(OrdersTab, AStoredPointWithJobsCannotBeDeleted)
     UiFlow::clickRow(points, ds->currentRow());
     Msg::queueAnswer(Msg::Yes);
     UiFlow::key(Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_TRUE(Boxes::shown(OrdersText::DeleteErrorCaption + QLatin1Char('|') + OrdersText::PointHasJobs)) << Boxes::all().toStdString();
+    EXPECT_TRUE(Boxes::shown(OrdersText::DeleteErrorCaption + QLatin1Char('|') + OrdersText::PointHasJobs))
+        << Boxes::all().toStdString();
     EXPECT_EQ(count(QStringLiteral("ORDER_POINTS where ID = %1").arg(busy)), 1);
 
     // Delete without Shift does nothing; with Shift and Yes a free point goes.
@@ -390,12 +412,14 @@ TEST_F(OrdersTab, TheOrdersRatesOpenOnlyForAnOpenOrder)
     ASSERT_TRUE(UiFlow::activate(&page));
     page.Men_Client_CBEnter();
     UiFlow::click(page.Men_Tarifs_btn);
-    EXPECT_TRUE(Boxes::shown(OrdersText::InfoCaption + QLatin1Char('|') + OrdersText::RatesNeedOrder)) << Boxes::all().toStdString();
+    EXPECT_TRUE(Boxes::shown(OrdersText::InfoCaption + QLatin1Char('|') + OrdersText::RatesNeedOrder))
+        << Boxes::all().toStdString();
 
     choose(page, client, closed);
     Boxes::reset();
     UiFlow::click(page.Men_Tarifs_btn);
-    EXPECT_TRUE(Boxes::shown(OrdersText::RatesOrderClosedCaption + QLatin1Char('|') + OrdersText::RatesOrderClosed)) << Boxes::all().toStdString();
+    EXPECT_TRUE(Boxes::shown(OrdersText::RatesOrderClosedCaption + QLatin1Char('|') + OrdersText::RatesOrderClosed))
+        << Boxes::all().toStdString();
 
     ASSERT_TRUE(dm().Men_Ord_Q->locate(QStringLiteral("ID"), open));
     bool shown = false;
@@ -431,8 +455,8 @@ TEST_F(OrdersTab, TheLayoutHasItsGroupsAndEveryEditorItsCaption)
     EXPECT_EQ(page.ReportsBox->y(), page.Men_Ponts_View->parentWidget()->y());
     EXPECT_GT(page.JobsBox->width(), page.width() * 9 / 10);
     EXPECT_EQ(page.WorkerPanelBox->width(), 250);
-    for (QLabel *value : {page.Needed_lbl, page.Planned_lbl, page.RepMans_lbl, page.RepHours_lbl, page.RepSumm_lbl, page.JobsMans_lbl,
-                          page.JobsHours_lbl, page.JobsSumm_lbl}) {
+    for (QLabel *value : {page.Needed_lbl, page.Planned_lbl, page.RepMans_lbl, page.RepHours_lbl, page.RepSumm_lbl,
+                          page.JobsMans_lbl, page.JobsHours_lbl, page.JobsSumm_lbl}) {
         EXPECT_FALSE(value->accessibleName().isEmpty()) << value->objectName().toStdString();
     }
     for (QWidget *w : page.findChildren<QWidget *>()) {
@@ -440,7 +464,8 @@ TEST_F(OrdersTab, TheLayoutHasItsGroupsAndEveryEditorItsCaption)
         if (w->parentWidget() && qobject_cast<QTableView *>(w->parentWidget()->parentWidget())) { continue; }   // cell editors
         bool captioned = !w->accessibleName().isEmpty();
         for (QLabel *l : page.findChildren<QLabel *>()) { captioned = captioned || l->buddy() == w; }
-        const bool filterRow = w->objectName().isEmpty() && qobject_cast<QLineEdit *>(w) && !qobject_cast<QLineEdit *>(w)->placeholderText().isEmpty();
+        const bool filterRow = w->objectName().isEmpty() && qobject_cast<QLineEdit *>(w)
+                               && !qobject_cast<QLineEdit *>(w)->placeholderText().isEmpty();
         EXPECT_TRUE(captioned || filterRow) << w->metaObject()->className() << " " << w->objectName().toStdString();
     }
     EXPECT_TRUE(Shots::take(&page, QStringLiteral("shot_orders_tab_empty")));

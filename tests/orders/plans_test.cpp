@@ -76,7 +76,8 @@ protected:
         TDM &dm = s_db->dm();
         dm.CustRQuery->close();
         dm.CustRTr->commitIfActive();
-        dm.CustRQuery->setSelectSql(QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+        dm.CustRQuery->setSelectSql(
+            QStringLiteral("select RDB$INDEX_NAME from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
         dm.CustRQuery->open();
         dm.CustRQuery->fetchAll();
         QList<QVariant> out;
@@ -157,4 +158,4 @@ TEST_F(Plans, SavingAJobAndReadingTheOrderRunOnIndexes)
     }
 }
 
-} // namespace
+}   // namespace

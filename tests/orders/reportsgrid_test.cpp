@@ -13,8 +13,10 @@
 #include <QTableView>
 
 namespace {
-class ReportsGrid : public OrderGridsTest {};
-} // namespace
+class ReportsGrid : public OrderGridsTest
+{
+};
+}   // namespace
 
 TEST_F(ReportsGrid, ALineIsTypedWithItsSumShownAtOnceAndSaved)
 {
@@ -29,7 +31,8 @@ TEST_F(ReportsGrid, ALineIsTypedWithItsSumShownAtOnceAndSaved)
     for (int c = 0; c < g->model()->columnCount(); ++c) {
         if (!g->view()->isColumnHidden(c)) { captions << g->model()->headerData(c, Qt::Horizontal).toString(); }
     }
-    EXPECT_EQ(captions, (QStringList{"Чел.", "Часы", "Подразделение", "Договор", "Примечания", "Сумма", "Изменил", "Дата изменений"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Чел.", "Часы", "Подразделение", "Договор", "Примечания", "Сумма", "Изменил", "Дата изменений"}));
     EXPECT_EQ(g->emptyText(), QStringLiteral("<Список пуст. Двойной щелчок для создания>"));
 
     UiFlow::doubleClickEmpty(g);
@@ -136,8 +139,15 @@ TEST_F(ReportsGrid, ShiftDeleteAsksAndAClosedOrderIsReadOnly)
     EXPECT_EQ(lines()->state(), Dataset::Browse);
     w.applyOrderState(false);
 
-    struct Case { Qt::KeyboardModifiers mods; int answer; bool asked; int left; };
-    for (const Case &k : {Case{Qt::NoModifier, -1, false, 1}, Case{Qt::ShiftModifier, Msg::No, true, 1}, Case{Qt::ShiftModifier, Msg::Yes, true, 0}}) {
+    struct Case
+    {
+        Qt::KeyboardModifiers mods;
+        int answer;
+        bool asked;
+        int left;
+    };
+    for (const Case &k : {Case{Qt::NoModifier, -1, false, 1}, Case{Qt::ShiftModifier, Msg::No, true, 1},
+                          Case{Qt::ShiftModifier, Msg::Yes, true, 0}}) {
         Boxes::reset();
         if (k.answer >= 0) { Msg::queueAnswer(k.answer); }
         QTest::keyClick(g->view(), Qt::Key_Delete, k.mods);

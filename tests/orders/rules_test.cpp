@@ -14,17 +14,16 @@ struct HoursCase
 TEST(HoursRule, WholeMinutesFromStartToEndInHoursOfTwoDecimals)
 {
     const HoursCase cases[] = {
-        {QTime(9, 0), QTime(14, 0), "5.00"},
-        {QTime(9, 0), QTime(17, 20), "8.33"},
-        {QTime(22, 0), QTime(6, 0), "8.00"},    // the end on the next day
-        {QTime(20, 0), QTime(20, 0), "0"},      // equal times: no hours, not 24
-        {QTime(9, 0), QTime(9, 1), "0.02"},     // 1/60 hour rounds up to 0.02
-        {QTime(20, 0), QTime(0, 0), "4"},
-        {QTime(9, 0), QTime(8, 59), "23.98"},
+        {QTime(9, 0), QTime(14, 0), "5.00"}, {QTime(9, 0), QTime(17, 20), "8.33"},
+        {QTime(22, 0), QTime(6, 0), "8.00"},   // the end on the next day
+        {QTime(20, 0), QTime(20, 0), "0"},     // equal times: no hours, not 24
+        {QTime(9, 0), QTime(9, 1), "0.02"},    // 1/60 hour rounds up to 0.02
+        {QTime(20, 0), QTime(0, 0), "4"},    {QTime(9, 0), QTime(8, 59), "23.98"},
         {QTime(9, 0), QTime(9, 50), "0.83"},
     };
     for (const HoursCase &c : cases) {
-        EXPECT_EQ(shiftHours(c.start, c.end), M(c.hours)) << c.start.toString().toStdString() << "-" << c.end.toString().toStdString();
+        EXPECT_EQ(shiftHours(c.start, c.end), M(c.hours))
+            << c.start.toString().toStdString() << "-" << c.end.toString().toStdString();
     }
 }
 
@@ -60,8 +59,8 @@ TEST(BillingLineRule, PersonsTimesHoursTimesPriceKeptToFourDecimals)
 {
     const LineCase cases[] = {
         {1, "4", "350", "1400", "1 400,00", "4"},
-        {3, "7.5", "333.33", "7499.925", "7 499,92", "22.5"},   // four decimals kept, two shown (half to even)
-        {3, "7.5", "333.3333", "7499.9992", "7 500,00", "22.5"}, // 7 499.99925 rounds once, to the even 2
+        {3, "7.5", "333.33", "7499.925", "7 499,92", "22.5"},      // four decimals kept, two shown (half to even)
+        {3, "7.5", "333.3333", "7499.9992", "7 500,00", "22.5"},   // 7 499.99925 rounds once, to the even 2
         {2, "0.5", "0.0001", "0.0001", "0,00", "1"},
         {0, "8", "500", "0", "0,00", "0"},
     };
@@ -73,4 +72,4 @@ TEST(BillingLineRule, PersonsTimesHoursTimesPriceKeptToFourDecimals)
     }
 }
 
-} // namespace
+}   // namespace

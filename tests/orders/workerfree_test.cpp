@@ -8,7 +8,7 @@ namespace {
 
 struct Shift
 {
-    int day;        // the order's date: days from the date of the new job
+    int day;   // the order's date: days from the date of the new job
     QTime start, end;
 };
 
@@ -18,8 +18,8 @@ struct FreeCase
     QList<Shift> existing;   // the worker's stored jobs
     Shift job;               // the job being saved
     WorkerFreeKind expected;
-    int named = 0;           // which stored job the result names
-    bool editsNamed = false; // the job being saved is that stored job itself
+    int named = 0;             // which stored job the result names
+    bool editsNamed = false;   // the job being saved is that stored job itself
 };
 
 // Cases are named by their names in test output.
@@ -42,7 +42,11 @@ const QList<FreeCase> &freeCases()
         {"ExactlyFiveHoursBeforeIsFree", {{0, t(9), t(14)}}, {0, t(3), t(4)}, WorkerFreeKind::Free},
         {"ExactlyFiveHoursAfterIsFree", {{0, t(9), t(14)}}, {0, t(19), t(23)}, WorkerFreeKind::Free},
         {"OneMinuteUnderFiveHoursIsNear", {{0, t(9), t(14)}}, {0, t(18, 59), t(23)}, WorkerFreeKind::Near},
-        {"TheOverlapIsNamedRatherThanANearShift", {{0, t(6), t(8)}, {0, t(12), t(13)}}, {0, t(9), t(14)}, WorkerFreeKind::Overlap, 1},
+        {"TheOverlapIsNamedRatherThanANearShift",
+         {{0, t(6), t(8)}, {0, t(12), t(13)}},
+         {0, t(9), t(14)},
+         WorkerFreeKind::Overlap,
+         1},
         // A shift that contains the new one, or lies inside it, overlaps.
         {"ContainingShiftOverlaps", {{0, t(8), t(20)}}, {0, t(10), t(12)}, WorkerFreeKind::Overlap},
         {"ContainedShiftOverlaps", {{0, t(10), t(12)}}, {0, t(8), t(20)}, WorkerFreeKind::Overlap},
@@ -107,12 +111,14 @@ TEST_P(WorkerFree, GivesThePartsOutcomeWithTheMends)
     EXPECT_EQ(r.otherStart, named.start);
     EXPECT_EQ(r.otherEnd, named.end);
     const QString text = TDM::workerFreeMessage(r);
-    EXPECT_TRUE(text.contains(QStringLiteral("заказ №%1 (Ромашка), %2, %3–%4")
-                                  .arg(orders[named.day])
-                                  .arg(JobDate.addDays(named.day).toString(QStringLiteral("dd.MM.yyyy")), named.start.toString(QStringLiteral("HH:mm")),
-                                       named.end.toString(QStringLiteral("HH:mm")))))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("заказ №%1 (Ромашка), %2, %3–%4")
+                          .arg(orders[named.day])
+                          .arg(JobDate.addDays(named.day).toString(QStringLiteral("dd.MM.yyyy")),
+                               named.start.toString(QStringLiteral("HH:mm")), named.end.toString(QStringLiteral("HH:mm")))))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(c.expected == WorkerFreeKind::Overlap ? OrdersText::WorkerBusy : OrdersText::WorkerNear)) << text.toStdString();
+    EXPECT_TRUE(text.contains(c.expected == WorkerFreeKind::Overlap ? OrdersText::WorkerBusy : OrdersText::WorkerNear))
+        << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Check, WorkerFree, ::testing::ValuesIn(freeCases()),
@@ -150,4 +156,4 @@ TEST(WorkerFreeWindows, MarginsLookAroundAndCap)
     EXPECT_EQ(w.high, at(d.addDays(1), 4, 59, 59));
 }
 
-} // namespace
+}   // namespace

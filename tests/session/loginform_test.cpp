@@ -1,8 +1,8 @@
 // The sign-in window: fields, Enter keys, failures and success.
+#include "dbtest.h"
 #include "loginform.h"
 #include "messages.h"
 #include "passwordhash.h"
-#include "dbtest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,4 +149,4 @@ TEST_F(LoginFormTest, RowThatDoesNotFitIsExplained)
     EXPECT_EQ(db.dm().CurrentUser.ID, 0);
 }
 
-} // namespace
+}   // namespace

@@ -19,14 +19,19 @@ TEST(PasswordHash, HashIsSaltedArgon2idAndVerifies)
 TEST(PasswordHash, HashRefusesWrongPasswords)
 {
     const QString h = PasswordHash::hash(QStringLiteral("Secret7"));
-    const QString wrong[] = {QStringLiteral("secret7"), QStringLiteral("SECRET7"), QStringLiteral("Secret"),
-                             QStringLiteral("Secret7 "), QString(), h};
+    const QString wrong[] = {
+        QStringLiteral("secret7"), QStringLiteral("SECRET7"), QStringLiteral("Secret"), QStringLiteral("Secret7 "), QString(), h};
     for (const QString &w : wrong) { EXPECT_FALSE(PasswordHash::verify(w, h)) << qPrintable(w); }
 }
 
 TEST(PasswordHash, LegacyPlainTextComparedExactly)
 {
-    struct Case { const char *typed; const char *stored; bool ok; };
+    struct Case
+    {
+        const char *typed;
+        const char *stored;
+        bool ok;
+    };
     const Case cases[] = {
         {"qwerty", "qwerty", true},
         {"Qwerty", "qwerty", false},

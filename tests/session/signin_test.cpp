@@ -27,20 +27,15 @@ TEST_F(SignInTest, MatchesLoginWithoutCaseAndPasswordExactly)
     addUser(6, QStringLiteral("o'brien"), PasswordHash::hash(QStringLiteral("x")), 3);
     addUser(7, QStringLiteral("nopass"), QString(), 1);
     db.exec(QStringLiteral("update USERS set PASS = null where ID = 7"));
-    const struct {
+    const struct
+    {
         const char *login, *password;
         bool accepted;
         int id;
     } cases[] = {
-        {"Мария", "Пароль'1", true, 5},
-        {"МАРИЯ", "Пароль'1", true, 5},
-        {"мария", "пароль'1", false, 0},
-        {"Мария", "Пароль'1 ", false, 0},
-        {"Мария", "", false, 0},
-        {"O'BRIEN", "x", true, 6},
-        {"o'brien' or '1'='1", "x", false, 0},
-        {"nobody", "x", false, 0},
-        {"nopass", "", false, 0},
+        {"Мария", "Пароль'1", true, 5},        {"МАРИЯ", "Пароль'1", true, 5}, {"мария", "пароль'1", false, 0},
+        {"Мария", "Пароль'1 ", false, 0},      {"Мария", "", false, 0},        {"O'BRIEN", "x", true, 6},
+        {"o'brien' or '1'='1", "x", false, 0}, {"nobody", "x", false, 0},      {"nopass", "", false, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.login);
@@ -50,7 +45,8 @@ TEST_F(SignInTest, MatchesLoginWithoutCaseAndPasswordExactly)
         if (c.accepted) { EXPECT_EQ(r.user.UserName.toUpper(), QString::fromUtf8(c.login).toUpper()); }
     }
     // The login comes back as stored.
-    EXPECT_EQ(SignIn::attempt(db.dm(), QStringLiteral("МАРИЯ"), QStringLiteral("Пароль'1")).user.UserName, QStringLiteral("Мария"));
+    EXPECT_EQ(SignIn::attempt(db.dm(), QStringLiteral("МАРИЯ"), QStringLiteral("Пароль'1")).user.UserName,
+              QStringLiteral("Мария"));
     EXPECT_EQ(SignIn::attempt(db.dm(), QStringLiteral("МАРИЯ"), QStringLiteral("Пароль'1")).user.Role, 2);
 }
 
@@ -78,7 +74,8 @@ TEST_F(SignInTest, RowsThatDoNotFitAreRefusedWithAMessage)
     addUser(9, QStringLiteral("odd"), QStringLiteral("o"), 300);
     addUser(10, QStringLiteral("neg"), QStringLiteral("n"), -1);
     addUser(32767, QStringLiteral("edge"), QStringLiteral("e"), 255);
-    const struct {
+    const struct
+    {
         const char *login, *password, *mentioned;
     } refused[] = {{"big", "b", "40000"}, {"odd", "o", "300"}, {"neg", "n", "-1"}};
     for (const auto &c : refused) {
@@ -123,7 +120,8 @@ TEST_F(SignInTest, PasswordNeverReachesTheStatementLog)
     addUser(5, QStringLiteral("ivan"), QStringLiteral("Tr4ce-Me"), 1);
     QStringList traced;
     QObject ctx;
-    QObject::connect(db.dm().DB, &Connection::traced, &ctx, [&](TraceKind, const QString &text, const QDateTime &) { traced << text; });
+    QObject::connect(db.dm().DB, &Connection::traced, &ctx,
+                     [&](TraceKind, const QString &text, const QDateTime &) { traced << text; });
     SignIn::attempt(db.dm(), QStringLiteral("ivan"), QStringLiteral("wrong"));
     SignIn::attempt(db.dm(), QStringLiteral("ivan"), QStringLiteral("Tr4ce-Me"));   // accepted, rehashed
     ASSERT_FALSE(traced.isEmpty());
@@ -136,4 +134,4 @@ TEST_F(SignInTest, PasswordNeverReachesTheStatementLog)
     }
 }
 
-} // namespace
+}   // namespace

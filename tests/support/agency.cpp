@@ -23,7 +23,7 @@ QString workerShortName(const QString &fio)
     return out;
 }
 
-} // namespace Agency
+}   // namespace Agency
 
 namespace {
 
@@ -43,7 +43,7 @@ Columns given(const Columns &columns, const Columns &more = {})
     return out + more;
 }
 
-} // namespace
+}   // namespace
 
 qint64 AgencyBuilder::client(const QString &name, const Agency::Client &more)
 {
@@ -64,7 +64,8 @@ qint64 AgencyBuilder::department(qint64 client, const QString &name, bool hidden
 
 qint64 AgencyBuilder::contact(qint64 client, const QString &fio, const Columns &more)
 {
-    return insert(QStringLiteral("CLIENT_CONTACTS"), given({{QStringLiteral("CLIENT_ID"), client}, {QStringLiteral("FIO"), text(fio)}}, more));
+    return insert(QStringLiteral("CLIENT_CONTACTS"),
+                  given({{QStringLiteral("CLIENT_ID"), client}, {QStringLiteral("FIO"), text(fio)}}, more));
 }
 
 qint64 AgencyBuilder::spec(const QString &name, const Agency::Spec &more)
@@ -114,25 +115,27 @@ qint64 AgencyBuilder::point(qint64 order, qint64 spec, const QTime &start, const
 
 qint64 AgencyBuilder::billing(qint64 order, const Agency::Billing &more)
 {
-    return insert(QStringLiteral("ORDER_POINTS_REPORTS"), given({{QStringLiteral("ORDER_ID"), order},
-                                                                 {QStringLiteral("CLIENT_DEP_ID"), key(more.department)},
-                                                                 {QStringLiteral("MANSNUM"), more.persons ? QVariant(more.persons) : QVariant()},
-                                                                 {QStringLiteral("HOURS"), more.hours},
-                                                                 {QStringLiteral("DOGOVOR_PRICE"), more.price},
-                                                                 {QStringLiteral("SUMM"), more.sum},
-                                                                 {QStringLiteral("UPDATEUSER_ID"), key(more.user)}},
-                                                                more.more));
+    return insert(QStringLiteral("ORDER_POINTS_REPORTS"),
+                  given({{QStringLiteral("ORDER_ID"), order},
+                         {QStringLiteral("CLIENT_DEP_ID"), key(more.department)},
+                         {QStringLiteral("MANSNUM"), more.persons ? QVariant(more.persons) : QVariant()},
+                         {QStringLiteral("HOURS"), more.hours},
+                         {QStringLiteral("DOGOVOR_PRICE"), more.price},
+                         {QStringLiteral("SUMM"), more.sum},
+                         {QStringLiteral("UPDATEUSER_ID"), key(more.user)}},
+                        more.more));
 }
 
 qint64 AgencyBuilder::worker(const QString &fio, const Agency::Worker &more)
 {
     const QString shortName = more.shortName.isEmpty() ? Agency::workerShortName(fio) : more.shortName;
-    return insert(QStringLiteral("WORKERS"), given({{QStringLiteral("FIO"), fio},
-                                                    {QStringLiteral("FIO_SHORT"), shortName},
-                                                    {QStringLiteral("GEND_ID"), key(more.gender)},
-                                                    {QStringLiteral("BIRTHDATE"), more.birth.isValid() ? QVariant(more.birth) : QVariant()},
-                                                    {QStringLiteral("ISOLD"), more.dismissed ? QVariant(1) : QVariant()}},
-                                                   more.more));
+    return insert(QStringLiteral("WORKERS"),
+                  given({{QStringLiteral("FIO"), fio},
+                         {QStringLiteral("FIO_SHORT"), shortName},
+                         {QStringLiteral("GEND_ID"), key(more.gender)},
+                         {QStringLiteral("BIRTHDATE"), more.birth.isValid() ? QVariant(more.birth) : QVariant()},
+                         {QStringLiteral("ISOLD"), more.dismissed ? QVariant(1) : QVariant()}},
+                        more.more));
 }
 
 qint64 AgencyBuilder::workerSpec(qint64 worker, qint64 spec, qint64 client, const QString &comms)
@@ -145,36 +148,40 @@ qint64 AgencyBuilder::workerSpec(qint64 worker, qint64 spec, qint64 client, cons
 
 qint64 AgencyBuilder::comment(qint64 worker, const QDate &date, const QString &body)
 {
-    return insert(QStringLiteral("WORKER_COMMENTS"), given({{QStringLiteral("WORKER_ID"), worker},
-                                                            {QStringLiteral("DATE_COMM"), date.isValid() ? QVariant(date) : QVariant()},
-                                                            {QStringLiteral("COMMENT"), text(body)}}));
+    return insert(QStringLiteral("WORKER_COMMENTS"),
+                  given({{QStringLiteral("WORKER_ID"), worker},
+                         {QStringLiteral("DATE_COMM"), date.isValid() ? QVariant(date) : QVariant()},
+                         {QStringLiteral("COMMENT"), text(body)}}));
 }
 
 qint64 AgencyBuilder::job(qint64 point, qint64 worker, const Agency::Job &more)
 {
-    const qint64 spec = more.spec ? more.spec
-                                  : m_db.scalar(QStringLiteral("select SPEC_ID from ORDER_POINTS where ID = %1").arg(point)).toLongLong();
-    return insert(QStringLiteral("WORKER_JOBS"), given({{QStringLiteral("ORDER_POINT_ID"), point},
-                                                        {QStringLiteral("WORKER_ID"), worker},
-                                                        {QStringLiteral("SPEC_ID"), key(spec)},
-                                                        {QStringLiteral("START_TIME"), more.start.isValid() ? QVariant(more.start) : QVariant()},
-                                                        {QStringLiteral("END_TIME"), more.end.isValid() ? QVariant(more.end) : QVariant()},
-                                                        {QStringLiteral("HOURS"), more.hours},
-                                                        {QStringLiteral("TARIF"), more.tarif},
-                                                        {QStringLiteral("SHTRAF"), more.fine},
-                                                        {QStringLiteral("PAYED"), more.payed ? QVariant(1) : QVariant()},
-                                                        {QStringLiteral("UPDATEUSER_ID"), key(more.user)}},
-                                                       more.more));
+    const qint64 spec =
+        more.spec ? more.spec
+                  : m_db.scalar(QStringLiteral("select SPEC_ID from ORDER_POINTS where ID = %1").arg(point)).toLongLong();
+    return insert(QStringLiteral("WORKER_JOBS"),
+                  given({{QStringLiteral("ORDER_POINT_ID"), point},
+                         {QStringLiteral("WORKER_ID"), worker},
+                         {QStringLiteral("SPEC_ID"), key(spec)},
+                         {QStringLiteral("START_TIME"), more.start.isValid() ? QVariant(more.start) : QVariant()},
+                         {QStringLiteral("END_TIME"), more.end.isValid() ? QVariant(more.end) : QVariant()},
+                         {QStringLiteral("HOURS"), more.hours},
+                         {QStringLiteral("TARIF"), more.tarif},
+                         {QStringLiteral("SHTRAF"), more.fine},
+                         {QStringLiteral("PAYED"), more.payed ? QVariant(1) : QVariant()},
+                         {QStringLiteral("UPDATEUSER_ID"), key(more.user)}},
+                        more.more));
 }
 
 qint64 AgencyBuilder::metro(const QString &name, bool closed)
 {
-    return insert(QStringLiteral("METRO_STATIONS"), given({{QStringLiteral("NAME"), name},
-                                                           {QStringLiteral("ISOLD"), closed ? QVariant(1) : QVariant()}}));
+    return insert(QStringLiteral("METRO_STATIONS"),
+                  given({{QStringLiteral("NAME"), name}, {QStringLiteral("ISOLD"), closed ? QVariant(1) : QVariant()}}));
 }
 
 qint64 AgencyBuilder::document(qint64 worker, const QByteArray &picture)
 {
-    return insert(QStringLiteral("DOCUMENTS"), given({{QStringLiteral("WORKER_ID"), worker},
-                                                      {QStringLiteral("DOCUMENT"), picture.isEmpty() ? QVariant() : QVariant(picture)}}));
+    return insert(QStringLiteral("DOCUMENTS"),
+                  given({{QStringLiteral("WORKER_ID"), worker},
+                         {QStringLiteral("DOCUMENT"), picture.isEmpty() ? QVariant() : QVariant(picture)}}));
 }

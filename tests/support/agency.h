@@ -30,9 +30,9 @@ namespace Agency {
 
 struct Client
 {
-    QString shortName;     // empty: the name without its legal form ("ООО «Вега»" gives "Вега")
-    QString comm;          // the note shown when the client is chosen
-    bool removed = false;  // ISOLD
+    QString shortName;      // empty: the name without its legal form ("ООО «Вега»" gives "Вега")
+    QString comm;           // the note shown when the client is chosen
+    bool removed = false;   // ISOLD
     Columns more;
 };
 
@@ -45,58 +45,58 @@ struct Spec
 
 struct Rate
 {
-    qint64 order = 0;      // 0: a default line of the client (IS_COMMON = 1); else the order's own line
-    bool lkm = false;      // HAVE_LKM
-    QVariant hoursFrom;    // HOURS_OT
-    QVariant hoursTo;      // HOURS_DO
+    qint64 order = 0;     // 0: a default line of the client (IS_COMMON = 1); else the order's own line
+    bool lkm = false;     // HAVE_LKM
+    QVariant hoursFrom;   // HOURS_OT
+    QVariant hoursTo;     // HOURS_DO
 };
 
 struct Order
 {
     bool closed = false;
-    QString address;       // ORDADRESTEXT
+    QString address;   // ORDADRESTEXT
     QString comms;
-    qint64 user = 0;       // creator and last editor (CREATORUSER_ID, UPDATEUSER_ID)
+    qint64 user = 0;   // creator and last editor (CREATORUSER_ID, UPDATEUSER_ID)
     Columns more;
 };
 
 struct Point
 {
-    int planned = 1;       // PLANWORKERSNUM
-    qint64 gender = 0;     // GEND_ID (1001, 1002, ...); 0: any
+    int planned = 1;     // PLANWORKERSNUM
+    qint64 gender = 0;   // GEND_ID (1001, 1002, ...); 0: any
     QString comms;
-    qint64 user = 0;       // UPDATEUSER_ID
+    qint64 user = 0;   // UPDATEUSER_ID
     Columns more;
 };
 
 struct Worker
 {
-    QString shortName;     // empty: surname and initials ("Иванов Иван Иванович" gives "Иванов И.И.")
-    qint64 gender = 0;     // GEND_ID; 0: none
+    QString shortName;   // empty: surname and initials ("Иванов Иван Иванович" gives "Иванов И.И.")
+    qint64 gender = 0;   // GEND_ID; 0: none
     QDate birth;
-    bool dismissed = false;  // ISOLD
+    bool dismissed = false;   // ISOLD
     Columns more;
 };
 
 struct Job
 {
-    qint64 spec = 0;       // 0: the specialty of the point
+    qint64 spec = 0;   // 0: the specialty of the point
     QTime start, end;
     QVariant hours;
     QVariant tarif;
-    QVariant fine;         // SHTRAF
+    QVariant fine;   // SHTRAF
     bool payed = false;
-    qint64 user = 0;       // UPDATEUSER_ID
+    qint64 user = 0;   // UPDATEUSER_ID
     Columns more;
 };
 
 struct Billing
 {
-    qint64 department = 0; // CLIENT_DEP_ID; 0: none
-    int persons = 0;       // MANSNUM; 0: none
+    qint64 department = 0;   // CLIENT_DEP_ID; 0: none
+    int persons = 0;         // MANSNUM; 0: none
     QVariant hours;
-    QVariant price;        // DOGOVOR_PRICE
-    QVariant sum;          // SUMM
+    QVariant price;   // DOGOVOR_PRICE
+    QVariant sum;     // SUMM
     qint64 user = 0;
     Columns more;
 };
@@ -105,7 +105,7 @@ struct Billing
 QString clientShortName(const QString &name);
 QString workerShortName(const QString &fio);
 
-} // namespace Agency
+}   // namespace Agency
 
 class AgencyBuilder
 {

@@ -31,4 +31,4 @@ int count(const QString &part)
 
 QString all() { return Msg::log().join(QLatin1Char('\n')); }
 
-} // namespace Boxes
+}   // namespace Boxes

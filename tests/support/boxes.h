@@ -20,7 +20,7 @@ int count(const QString &part);
 // Every box shown, one a line: for failure messages.
 QString all();
 
-} // namespace Boxes
+}   // namespace Boxes
 
 // Boxes start and end clean around the life of this object (a member of a
 // fixture, or a local of a test).

@@ -34,18 +34,21 @@ bool run(const QString &script, QString *output)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     const QString id = QString::number(Uid);
-    p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id, QStringLiteral("--clear-groups"),
-                                        QStringLiteral("/bin/sh"), QStringLiteral("-c"), script});
+    p.start(QStringLiteral("setpriv"),
+            {QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id, QStringLiteral("--clear-groups"),
+             QStringLiteral("/bin/sh"), QStringLiteral("-c"), script});
     const bool finished = p.waitForStarted(30000) && p.waitForFinished(60000);
     if (output) { *output = QString::fromLocal8Bit(p.readAll()) + p.errorString(); }
     return finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-} // namespace OtherUser
+}   // namespace OtherUser
 
 unsigned modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
 

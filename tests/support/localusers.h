@@ -25,12 +25,12 @@ private:
 namespace OtherUser {
 
 constexpr unsigned Uid = 4242;
-bool available();  // true when the tests run as root
+bool available();   // true when the tests run as root
 // Runs `/bin/sh -c script` as the other user; true when it exits with 0.
 // `output` gets what it printed (both channels).
 bool run(const QString &script, QString *output = nullptr);
 
-} // namespace OtherUser
+}   // namespace OtherUser
 
 // The permission bits of a file (not followed when it is a link); 0 when it is missing.
 unsigned modeOf(const QString &path);

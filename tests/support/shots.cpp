@@ -17,4 +17,4 @@ bool take(QWidget *widget, const QString &name)
     return QDir().mkpath(dir) && picture.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-} // namespace Shots
+}   // namespace Shots

@@ -16,4 +16,4 @@ QString folder();
 // the widget drew nothing or the file could not be written.
 bool take(QWidget *widget, const QString &name);
 
-} // namespace Shots
+}   // namespace Shots

@@ -17,10 +17,7 @@ TestDb::TestDb()
     m_dm->connectTo(settings());
 }
 
-TestDb::~TestDb()
-{
-    m_dm.reset();
-}
+TestDb::~TestDb() { m_dm.reset(); }
 
 QString TestDb::dbPath() const { return m_dir.filePath(QString::fromLatin1(TDM::DbFileName)); }
 
@@ -28,7 +25,7 @@ ConnectionSettings TestDb::settings() const
 {
     ConnectionSettings s;
     s.database = dbPath();
-    s.forcedWrites = false; // throw-away databases need not wait on the disk
+    s.forcedWrites = false;   // throw-away databases need not wait on the disk
     return s;
 }
 
@@ -43,9 +40,9 @@ qint64 TestDb::insert(const QString &table, const Columns &values)
         names << name;
         marks << QStringLiteral("?");
     }
-    const QString sql = values.isEmpty()
-        ? QStringLiteral("insert into %1 default values returning ID").arg(table)
-        : QStringLiteral("insert into %1 (%2) values (%3) returning ID").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    const QString sql = values.isEmpty() ? QStringLiteral("insert into %1 default values returning ID").arg(table)
+                                         : QStringLiteral("insert into %1 (%2) values (%3) returning ID")
+                                               .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     // A transaction of its own: rolled back by its destructor when the server refuses the row.
     Transaction tr(m_dm->DB, QStringLiteral("TestInsertTr"), Isolation::Snapshot);
     qint64 id = 0;
@@ -61,8 +58,9 @@ qint64 TestDb::insert(const QString &table, const Columns &values)
 
 qint64 TestDb::signInAs(const QString &login, int role)
 {
-    const qint64 id = insert(QStringLiteral("USERS"), {{QStringLiteral("LOGIN"), login}, {QStringLiteral("PASS"), QStringLiteral("x")},
-                                                      {QStringLiteral("ISADMIN"), role}});
+    const qint64 id = insert(
+        QStringLiteral("USERS"),
+        {{QStringLiteral("LOGIN"), login}, {QStringLiteral("PASS"), QStringLiteral("x")}, {QStringLiteral("ISADMIN"), role}});
     m_dm->CurrentUser.ID = static_cast<qint16>(id);
     m_dm->CurrentUser.UserName = login;
     m_dm->CurrentUser.Role = static_cast<quint8>(role);

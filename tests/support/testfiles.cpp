@@ -34,4 +34,4 @@ QImage plain(int width, int height, const QColor &color)
     return img;
 }
 
-} // namespace TestFiles
+}   // namespace TestFiles

@@ -18,4 +18,4 @@ QByteArray jpeg(const QImage &picture);
 // A plain picture of one colour.
 QImage plain(int width, int height, const QColor &color);
 
-} // namespace TestFiles
+}   // namespace TestFiles

@@ -49,10 +49,7 @@ inline void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier, QWidget 
 }
 
 // A mouse click on a button (which takes the focus first, as a real click does).
-inline void click(QAbstractButton *b)
-{
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-}
+inline void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); }
 
 // The view position of a dataset row and grid column (invalid when filtered out).
 inline QModelIndex viewIndex(DataGrid *grid, int datasetRow, int column = -1)
@@ -92,7 +89,8 @@ inline void doubleClickEmpty(DataGrid *grid)
 
 // Opens the cell editor of a field in the grid's current row, as a click does;
 // the editor, or nullptr when none of this kind opened.
-template <typename Editor> Editor *openEditor(DataGrid *grid, const QString &field)
+template <typename Editor>
+Editor *openEditor(DataGrid *grid, const QString &field)
 {
     const QModelIndex source = grid->model()->index(grid->dataset()->currentRow(), grid->model()->columnOfField(field));
     const QModelIndex idx = grid->proxy()->mapFromSource(source);
@@ -106,7 +104,8 @@ enum class Expect { Shown, MaybeShown };
 // Runs `act` on the window of this kind that the next step opens (a modal
 // dialog, whose exec() would otherwise wait for a user), once the event loop
 // runs. A window expected but not shown fails the test.
-template <typename Window> void whenShown(std::function<void(Window &)> act, Expect expect = Expect::Shown)
+template <typename Window>
+void whenShown(std::function<void(Window &)> act, Expect expect = Expect::Shown)
 {
     QTimer::singleShot(0, [act, expect] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -119,4 +118,4 @@ template <typename Window> void whenShown(std::function<void(Window &)> act, Exp
     });
 }
 
-} // namespace UiFlow
+}   // namespace UiFlow

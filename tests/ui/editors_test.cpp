@@ -4,9 +4,9 @@
 #include "uitestdata.h"
 
 #include <QKeyEvent>
-#include <QTextCursor>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ struct Card
     QLineEdit *last;
 };
 
-} // namespace
+}   // namespace
 
 TEST(DbEditors, ShowTheCurrentRowAndNeverStartEditingByThemselves)
 {
@@ -118,7 +118,8 @@ TEST(DbEditors, DateWithATwoDigitYearIsCompletedOnLeaving)
     const int yy = QDate::currentDate().year() % 100;
     const int century = QDate::currentDate().year() - yy;
     auto twoDigits = [](int y) { return QStringLiteral("%1").arg(y % 100, 2, 10, QLatin1Char('0')); };
-    const struct {
+    const struct
+    {
         QString typed;
         QDate stored;
     } cases[] = {
@@ -177,9 +178,15 @@ TEST(DbEditors, AnImpossibleDateIsRefusedAndKeptForCorrection)
             c.date->selectAll();
             QTest::keyClicks(c.date, typed);
             switch (how) {
-            case Finish::Enter: QTest::keyClick(c.date, Qt::Key_Return); break;
-            case Finish::Leave: c.last->setFocus(); break;
-            case Finish::Save: EXPECT_THROW(c.ds->post(), AbortAction); break;
+            case Finish::Enter:
+                QTest::keyClick(c.date, Qt::Key_Return);
+                break;
+            case Finish::Leave:
+                c.last->setFocus();
+                break;
+            case Finish::Save:
+                EXPECT_THROW(c.ds->post(), AbortAction);
+                break;
             }
             QCoreApplication::processEvents();
             EXPECT_EQ(complaints(), 1) << static_cast<int>(how) << qPrintable(Msg::log().join("\n"));

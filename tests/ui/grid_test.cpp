@@ -9,13 +9,13 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
-#include <QSpinBox>
-#include <QTimeEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ struct GridWindow
     QLineEdit *other = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 TEST(DataGrid, DownOnTheLastRowAppendsOnceUntilTheNewRowHoldsSomething)
 {
@@ -117,7 +117,12 @@ TEST(DataGrid, LeavingTheGridSavesTheRowBeingEdited)
 
 TEST(DataGrid, SaveOnExitFollowsItsMode)
 {
-    struct Case { DataGrid::SaveOnExit mode; bool insert; Dataset::State after; };
+    struct Case
+    {
+        DataGrid::SaveOnExit mode;
+        bool insert;
+        Dataset::State after;
+    };
     const Case cases[] = {
         {DataGrid::SaveOnExit::Never, false, Dataset::Edit},
         {DataGrid::SaveOnExit::EditOnly, false, Dataset::Browse},
@@ -204,7 +209,11 @@ TEST(DataGrid, FilterRowNarrowsWithoutRegardToCase)
     w.grid->setFilterRowVisible(true, "Фильтр");
     ASSERT_NE(w.grid->filterEdit(1), nullptr);
 
-    struct Case { QString text; int rows; };
+    struct Case
+    {
+        QString text;
+        int rows;
+    };
     const Case cases[] = {{"грузч", 2}, {"ЁЛ", 2}, {"ёлк", 1}, {"нет такого", 0}, {"", 6}};
     for (const Case &c : cases) {
         w.grid->filterEdit(1)->setText(c.text);

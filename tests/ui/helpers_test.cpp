@@ -17,7 +17,12 @@
 
 TEST(GridStyles, NamedStylesHaveTheirColours)
 {
-    struct Case { QString name; QColor background, text; bool bold; };
+    struct Case
+    {
+        QString name;
+        QColor background, text;
+        bool bold;
+    };
     const Case cases[] = {
         {"Closed_Order_stl", QColor(0xFD, 0xFC, 0xCC), {}, false},
         {"GrayBody", QColor(0xE5, 0xE5, 0xE5), {}, false},
@@ -75,7 +80,10 @@ TEST(Helpers, LoadImageFromBlobTellsNullFromData)
     ds.open();
     ImageView view;
     view.resize(100, 100);
-    struct Case { bool result, image; };
+    struct Case
+    {
+        bool result, image;
+    };
     const Case cases[] = {{false, false}, {true, false}, {true, true}};
     for (int i = 0; i < 3; ++i) {
         view.setImage(StockPicture(0));
@@ -119,7 +127,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-} // namespace
+}   // namespace
 
 // The picture opened full size is the user's own file, put in place of
 // whatever had its name, and removed when the program ends.
@@ -165,9 +173,9 @@ TEST(Helpers, OpenTempImageOnAFullDiskSaysSoAndLeavesNoFile)
     const QString path = temps + QStringLiteral("/") + TDM::WorkerFotoFile;
     Msg::clearLog();
 
-    rlimit before {};
+    rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const rlimit none {0, before.rlim_max};
+    const rlimit none{0, before.rlim_max};
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
     const bool opened = OpenTempImage(path, "a small picture");
@@ -176,7 +184,8 @@ TEST(Helpers, OpenTempImageOnAFullDiskSaysSoAndLeavesNoFile)
 
     EXPECT_FALSE(opened);
     ASSERT_EQ(Msg::log().size(), 1) << qPrintable(Msg::log().join(QLatin1Char('\n')));
-    EXPECT_TRUE(Msg::log().at(0).contains(QStringLiteral("Не удалось записать файл %1: ").arg(path))) << qPrintable(Msg::log().at(0));
+    EXPECT_TRUE(Msg::log().at(0).contains(QStringLiteral("Не удалось записать файл %1: ").arg(path)))
+        << qPrintable(Msg::log().at(0));
     EXPECT_TRUE(QDir(temps).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty()) << "no empty or partial file is left";
 }
 

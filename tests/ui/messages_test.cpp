@@ -32,15 +32,18 @@ public:
         if (e->type() != QEvent::User) { return QObject::event(e); }
         ++handled;
         switch (kind) {
-        case Db: throw DbError(QStringLiteral("Нарушено ограничение FK_X"));
-        case Abort: throw AbortAction();
-        case Std: throw std::runtime_error("disk full");
+        case Db:
+            throw DbError(QStringLiteral("Нарушено ограничение FK_X"));
+        case Abort:
+            throw AbortAction();
+        case Std:
+            throw std::runtime_error("disk full");
         }
         return true;
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(MsgLog, QueuedAnswersAreTakenInOrderAndOkBoxesNeedNone)
 {
@@ -70,7 +73,12 @@ TEST_F(MsgLog, FileDialogTakesTheQueuedFileOrCancels)
 
 TEST_F(MsgLog, GuardShowsTheErrorsOwnTextAndReportsFailure)
 {
-    struct Case { std::function<void()> action; bool ok; QStringList log; };
+    struct Case
+    {
+        std::function<void()> action;
+        bool ok;
+        QStringList log;
+    };
     const Case cases[] = {
         {[] {}, true, {}},
         {[] { throw DbError("lock conflict on no wait transaction"); }, false, {"Brantel|lock conflict on no wait transaction"}},
@@ -117,7 +125,13 @@ TEST_F(MsgLog, PostErrorHandlersChooseTheBoxAndReportTheServerText)
                          "отмените изменения.\nОбязательные поля помечены красным.";
     const QString dup = "Ошибка сохранения|Обнаружен дубль специализаций! Проверьте записи либо отмените последние "
                         "изменения (ESC).";
-    struct Case { PostErrorKind kind; bool postCancel; QString server; QStringList log; };
+    struct Case
+    {
+        PostErrorKind kind;
+        bool postCancel;
+        QString server;
+        QStringList log;
+    };
     const Case cases[] = {
         {PostErrorKind::Card, false, "validation error for column NAME", {card}},
         {PostErrorKind::Table, true, "validation error for column NAME", {table}},

@@ -4,8 +4,8 @@
 #include "uitestdata.h"
 
 #include <QAbstractItemModelTester>
-#include <QFont>
 #include <QColor>
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +47,7 @@ QList<ColumnDesc> specColumns(Dataset *yesNo)
     return {id, ColumnDesc::text("Название", "NAME"), rate, old, flag};
 }
 
-} // namespace
+}   // namespace
 
 TEST(DatasetTableModel, StaysConsistentThroughEveryDatasetChange)
 {

@@ -49,13 +49,14 @@ struct ButtonsCard
     EditButtons *buttons;
 };
 
-} // namespace
+}   // namespace
 
 TEST(EditButtons, FollowTheDatasetWhoeverStartsOrEndsTheEdit)
 {
     TestDb db;
     ButtonsCard c(db);
-    struct Step {
+    struct Step
+    {
         const char *what;
         std::function<void()> act;
         const char *edit, *remove;
@@ -145,7 +146,9 @@ public:
         id.hidden = true;
         lay->addWidget(makeGrid({ColumnDesc::text(QStringLiteral("Название"), QStringLiteral("NAME")), id},
                                 QStringLiteral("Специализации"), QStringLiteral("<Пусто>")));
-        if (askBeforeDelete) { setDeleteQuestion(QStringLiteral("Подтвердите удаление"), QStringLiteral("Удалить специализацию?")); }
+        if (askBeforeDelete) {
+            setDeleteQuestion(QStringLiteral("Подтвердите удаление"), QStringLiteral("Удалить специализацию?"));
+        }
     }
     int closings = 0;
 
@@ -166,12 +169,13 @@ struct GridDialogTest : ::testing::Test
     Dataset *ds = nullptr;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(GridDialogTest, ClosingSavesWhatIsOpenAndStaysOpenWhenTheSaveIsRefused)
 {
     addSpecs(db, {"Грузчик"});
-    struct Case {
+    struct Case
+    {
         const char *what;
         std::function<void()> type;
         bool closes;
@@ -212,7 +216,8 @@ TEST_F(GridDialogTest, ClosingSavesWhatIsOpenAndStaysOpenWhenTheSaveIsRefused)
 TEST_F(GridDialogTest, ShiftDeleteRemovesTheRowOnlyAfterItsQuestion)
 {
     addSpecs(db, {"Грузчик", "Повар", "Официант"});
-    struct Case {
+    struct Case
+    {
         const char *what;
         bool asks;
         int answer;
@@ -271,13 +276,14 @@ TEST(CardFields, BuildTheCardFromItsTable)
     DbCheckBox *old = nullptr;
     DbMemo *note = nullptr;
     using F = CardField;
-    CardFields fields(ds, &card, {
-        {0, 1, "Название:", "NAME", F::Text, name, "Name_Edt", 0, 1, 3, F::Beside, nullptr, 20},
-        {0, 0, "Ставка", "WORKER_TAX_DEF", F::Text, rate, "Rate_Edt", 1, 1, 1, F::None},
-        {0, 0, "Код:", "ID", F::Value, id, "Id_Lbl", 1, 1},
-        {0, 2, "Скрыта", "ISOLD", F::Check, old, "Old_Chk", 2, 0, 2},
-        {1, 3, "Примечание:", "NAME", F::Memo, note, "Note_Mem", 1, 0, 2, F::Above, nullptr, 50},
-    });
+    CardFields fields(ds, &card,
+                      {
+                          {0, 1, "Название:", "NAME", F::Text, name, "Name_Edt", 0, 1, 3, F::Beside, nullptr, 20},
+                          {0, 0, "Ставка", "WORKER_TAX_DEF", F::Text, rate, "Rate_Edt", 1, 1, 1, F::None},
+                          {0, 0, "Код:", "ID", F::Value, id, "Id_Lbl", 1, 1},
+                          {0, 2, "Скрыта", "ISOLD", F::Check, old, "Old_Chk", 2, 0, 2},
+                          {1, 3, "Примечание:", "NAME", F::Memo, note, "Note_Mem", 1, 0, 2, F::Above, nullptr, 50},
+                      });
     auto *top = new QGridLayout;
     auto *bottom = new QGridLayout;
     auto *lay = new QVBoxLayout(&card);

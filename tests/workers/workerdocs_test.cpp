@@ -28,7 +28,9 @@ protected:
         QList<qint64> ids;
         const int n = db.scalar(QStringLiteral("select count(*) from DOCUMENTS where WORKER_ID = %1").arg(worker)).toInt();
         for (int i = 0; i < n; ++i) {
-            ids << db.scalar(QStringLiteral("select ID from DOCUMENTS where WORKER_ID = %1 order by ID rows %2 to %2").arg(worker).arg(i + 1))
+            ids << db.scalar(QStringLiteral("select ID from DOCUMENTS where WORKER_ID = %1 order by ID rows %2 to %2")
+                                 .arg(worker)
+                                 .arg(i + 1))
                        .toLongLong();
         }
         return ids;
@@ -119,8 +121,9 @@ TEST_F(WorkerPicturesTest, BadPhotoFiles)
             Msg::clearLog();
             Msg::queueFile(file);
             page->WorkerFotoAdd_btnClick();
-            EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.")
-                                   .arg(file)))
+            EXPECT_TRUE(Boxes::shown(
+                QStringLiteral("Ошибка чтения файла|Файл \"%1\" не является картинкой в формате JPEG. Выберите другой файл.")
+                    .arg(file)))
                 << qPrintable(Msg::log().join(QLatin1Char('\n')));
             EXPECT_EQ(page->Card->WorkerFoto_img->image().size(), QSize(30, 40));
             if (editing) { page->WorkerEdit_btnClick(); }
@@ -287,4 +290,4 @@ TEST_F(WorkerPicturesTest, OpeningAScanWritesItsTemporaryFile)
     EXPECT_EQ(fileBytes(temp), fileBytes(file));
 }
 
-} // namespace
+}   // namespace

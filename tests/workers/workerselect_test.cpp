@@ -35,12 +35,20 @@ protected:
         metro = agency.metro("Арбатская");
         const int y = QDate::currentDate().year();
         // Ages by the year only: 20 and 55 are kept by a 20..55 filter, 19 and 56 are not.
-        ivanov = agency.worker("Иванов Иван Иванович", {.gender = 1001, .birth = QDate(y - 20, 12, 31),
-                                                         .more = {{"HAVELKM", 1}, {"DEPARTMENT_ID", 6001}, {"METRO_ID", metro},
-                                                                  {"ISFREECAND", 1}, {"PHONE1", "111"}, {"PHONEDOM", "444"}}});
-        ivanova = agency.worker("Иванова Анна Сергеевна", {.gender = 1002, .birth = QDate(y - 55, 1, 1), .more = {{"DEPARTMENT_ID", 6002}}});
-        petrov = agency.worker("Петров Пётр Петрович", {.gender = 1001, .birth = QDate(y - 19, 1, 1), .more = {{"ISFREECAND", 0}}});
-        sidorov = agency.worker("Сидоров Сидор Сидорович", {.gender = 1001, .birth = QDate(y - 56, 12, 31), .more = {{"ISFREECAND", 0}}});
+        ivanov = agency.worker("Иванов Иван Иванович", {.gender = 1001,
+                                                        .birth = QDate(y - 20, 12, 31),
+                                                        .more = {{"HAVELKM", 1},
+                                                                 {"DEPARTMENT_ID", 6001},
+                                                                 {"METRO_ID", metro},
+                                                                 {"ISFREECAND", 1},
+                                                                 {"PHONE1", "111"},
+                                                                 {"PHONEDOM", "444"}}});
+        ivanova = agency.worker("Иванова Анна Сергеевна",
+                                {.gender = 1002, .birth = QDate(y - 55, 1, 1), .more = {{"DEPARTMENT_ID", 6002}}});
+        petrov =
+            agency.worker("Петров Пётр Петрович", {.gender = 1001, .birth = QDate(y - 19, 1, 1), .more = {{"ISFREECAND", 0}}});
+        sidorov = agency.worker("Сидоров Сидор Сидорович",
+                                {.gender = 1001, .birth = QDate(y - 56, 12, 31), .more = {{"ISFREECAND", 0}}});
         agency.worker("Уволенный Ушёл Ушёлович", {.gender = 1001, .birth = QDate(y - 30, 5, 5), .dismissed = true});
         obrien = agency.worker("О'Брайен Дэн", {.gender = 1003, .more = {{"ISFREECAND", 0}}});
         agency.workerSpec(ivanov, loader, client, "проверен");
@@ -83,7 +91,7 @@ struct Criteria
     int ageFrom = 20, ageTo = 55;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(WorkerSelect, ChoiceListsStartEmpty)
 {
@@ -94,7 +102,8 @@ TEST_F(WorkerSelect, ChoiceListsStartEmpty)
     EXPECT_EQ(dlg.Filter->Dep_CB->count(), 3);
     EXPECT_EQ(dlg.Filter->WorkedFor_CB->count(), 1);
     EXPECT_EQ(dlg.Filter->MetroFiltr_CB->count(), 1);
-    for (QComboBox *cb : {dlg.Filter->Gend_CB, dlg.Filter->Spec_CB, dlg.Filter->Dep_CB, dlg.Filter->WorkedFor_CB, dlg.Filter->MetroFiltr_CB}) {
+    for (QComboBox *cb :
+         {dlg.Filter->Gend_CB, dlg.Filter->Spec_CB, dlg.Filter->Dep_CB, dlg.Filter->WorkedFor_CB, dlg.Filter->MetroFiltr_CB}) {
         EXPECT_EQ(cb->currentIndex(), -1) << cb->objectName().toStdString();
     }
     EXPECT_EQ(dlg.Filter->AgeFrom_spn->value(), 20);
@@ -112,18 +121,28 @@ TEST_F(WorkerSelect, FilterTextsFollowOrderAndPrecedence)
 {
     const QString clientCond = QStringLiteral(" and ((select Res from check_worker_byclient(%1, ID)) = 1)").arg(client);
     const QString specCond = QStringLiteral(" and  ((SELECT Res FROM CHECK_WORKER_BYSPEC(ID,%1)) =1)").arg(loader);
-    const QString ageCond = QStringLiteral(" and ((extract(year from current_date) - extract(year from w.birthdate)) between 20 and 55)");
-    struct Case { const char *what; Criteria c; QString expected; };
+    const QString ageCond =
+        QStringLiteral(" and ((extract(year from current_date) - extract(year from w.birthdate)) between 20 and 55)");
+    struct Case
+    {
+        const char *what;
+        Criteria c;
+        QString expected;
+    };
     const Case cases[] = {
         {"number wins over everything", {"42", "Ив", 1001, loader, 6001, metro, client, true, true}, " and  ID = 42"},
-        {"name wins over the lists", {"", "ив'ан", 1002, loader, 0, 0, client, true}, " and  upper(fio_short) starting :FIO_FILTR"},
-        {"every list in its order", {"", "", 1002, loader, 6003, metro, client, true, true},
-         clientCond + " and GEND_ID = 1002" + specCond + " and DEPARTMENT_ID = 6003" + QStringLiteral(" and METRO_ID = %1").arg(metro)
-             + " and HAVELKM = 1" + ageCond},
+        {"name wins over the lists",
+         {"", "ив'ан", 1002, loader, 0, 0, client, true},
+         " and  upper(fio_short) starting :FIO_FILTR"},
+        {"every list in its order",
+         {"", "", 1002, loader, 6003, metro, client, true, true},
+         clientCond + " and GEND_ID = 1002" + specCond + " and DEPARTMENT_ID = 6003"
+             + QStringLiteral(" and METRO_ID = %1").arg(metro) + " and HAVELKM = 1" + ageCond},
         {"third gender entry applies no condition", {"", "", 1003}, ""},
         {"first gender entry", {"", "", 1001}, " and GEND_ID = 1001"},
         {"specialty alone", {"", "", 0, loader}, specCond},
-        {"age by the spin editors", {"", "", 0, 0, 0, 0, 0, false, true, 0, 100},
+        {"age by the spin editors",
+         {"", "", 0, 0, 0, 0, 0, false, true, 0, 100},
          " and ((extract(year from current_date) - extract(year from w.birthdate)) between 0 and 100)"},
     };
     for (const Case &k : cases) {
@@ -151,16 +170,36 @@ TEST_F(WorkerSelect, AppliedFiltersListTheMatchingWorkers)
     const std::set<QString> active{"Иванов И.И.", "Иванова А.С.", "Петров П.П.", "Сидоров С.С.", "О'Брайен Д."};
     EXPECT_EQ(listed(), active) << "dismissed workers are never listed";
 
-    struct Case { const char *what; std::function<void()> set; std::set<QString> expected; };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> set;
+        std::set<QString> expected;
+    };
     const Case cases[] = {
         {"age 20..55 by birth year", [&] { dlg.Filter->UseAge_CB->setChecked(true); }, {"Иванов И.И.", "Иванова А.С."}},
         {"specialty: without one a worker never passes", [&] { choose(dlg.Filter->Spec_CB, loader); }, {"Иванов И.И."}},
         {"client by a specialty proven there", [&] { choose(dlg.Filter->WorkedFor_CB, client); }, {"Иванов И.И."}},
         {"third gender entry lists everyone", [&] { choose(dlg.Filter->Gend_CB, 1003); }, active},
-        {"gender and department", [&] { choose(dlg.Filter->Gend_CB, 1002); choose(dlg.Filter->Dep_CB, 6002); }, {"Иванова А.С."}},
+        {"gender and department",
+         [&] {
+             choose(dlg.Filter->Gend_CB, 1002);
+             choose(dlg.Filter->Dep_CB, 6002);
+         },
+         {"Иванова А.С."}},
         {"medical book", [&] { dlg.Filter->LKM_CB->setChecked(true); }, {"Иванов И.И."}},
-        {"number alone, other criteria ignored", [&] { dlg.Filter->UchNum_edt->setText(QString::number(petrov)); dlg.Filter->LKM_CB->setChecked(true); }, {"Петров П.П."}},
-        {"name start, any case", [&] { dlg.Filter->FIO_edt->setText("иВАНОВ"); choose(dlg.Filter->Spec_CB, loader); }, {"Иванов И.И.", "Иванова А.С."}},
+        {"number alone, other criteria ignored",
+         [&] {
+             dlg.Filter->UchNum_edt->setText(QString::number(petrov));
+             dlg.Filter->LKM_CB->setChecked(true);
+         },
+         {"Петров П.П."}},
+        {"name start, any case",
+         [&] {
+             dlg.Filter->FIO_edt->setText("иВАНОВ");
+             choose(dlg.Filter->Spec_CB, loader);
+         },
+         {"Иванов И.И.", "Иванова А.С."}},
         {"a quote in the name is just text", [&] { dlg.Filter->FIO_edt->setText("о'б"); }, {"О'Брайен Д."}},
         {"typed SQL matches nobody", [&] { dlg.Filter->FIO_edt->setText("' or 1=1 or fio_short starting '"); }, {}},
     };
@@ -190,7 +229,13 @@ TEST_F(WorkerSelect, ClientFilterReadsTheClientsOwnWorkers)
     dlg.openList();
     Dataset *l = dm().WorkerSelectList_Q;
     const QString replacement = QString::fromUtf8(ScaleSql::WorkerSelectForClient);
-    struct Case { const char *what; std::function<void()> set; bool byClient; std::set<QString> expected; };
+    struct Case
+    {
+        const char *what;
+        std::function<void()> set;
+        bool byClient;
+        std::set<QString> expected;
+    };
     const Case cases[] = {
         {"client alone", [] {}, true, {"Иванов И.И."}},
         {"client and gender", [&] { choose(dlg.Filter->Gend_CB, 1002); }, true, {}},
@@ -329,7 +374,12 @@ TEST_F(WorkerSelect, HighlightedWorkerFillsTheCardSummary)
 
 TEST_F(WorkerSelect, ResultsOfTheButtons)
 {
-    struct Case { const char *what; std::function<void(TWorkerSelect_Frm &)> act; int result; };
+    struct Case
+    {
+        const char *what;
+        std::function<void(TWorkerSelect_Frm &)> act;
+        int result;
+    };
     const Case cases[] = {
         {"choose one", [](TWorkerSelect_Frm &d) { d.Ok_Btn->click(); }, 1},
         {"double click on the list", [](TWorkerSelect_Frm &d) { emit d.WorkersGrid->doubleClicked(); }, 1},

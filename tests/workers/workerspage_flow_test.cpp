@@ -35,13 +35,17 @@ protected:
     qint64 a = 0, b = 0, c = 0;
 };
 
-} // namespace
+}   // namespace
 
 // "Отменить" on a new worker stores nothing, shows no box and returns to the
 // worker that was current before, whatever was typed.
 TEST_F(WorkersPageFlow, CancellingANewWorkerStoresNothing)
 {
-    const struct { const char *what; bool withShortName; } cases[] = {{"full and short name", true}, {"full name only", false}};
+    const struct
+    {
+        const char *what;
+        bool withShortName;
+    } cases[] = {{"full and short name", true}, {"full name only", false}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         Msg::clearLog();
@@ -149,7 +153,8 @@ TEST_F(WorkersPageFlow, ARefusedSaveSaysWhatReallyHappened)
     UiFlow::click(page->WorkerEdit_btn);
     Transaction::setLockTimeoutSeconds(wait);
     ASSERT_EQ(Msg::log().size(), 1);
-    EXPECT_TRUE(Msg::log().first().startsWith(QStringLiteral("Ошибка сохранения|Эту запись в это же время изменил или изменяет другой пользователь.")))
+    EXPECT_TRUE(Msg::log().first().startsWith(
+        QStringLiteral("Ошибка сохранения|Эту запись в это же время изменил или изменяет другой пользователь.")))
         << qPrintable(Msg::log().first());
     EXPECT_EQ(ds()->state(), Dataset::Edit);
     EXPECT_EQ(page->Card->WorkerPhone1_Edt->text(), QStringLiteral("555"));

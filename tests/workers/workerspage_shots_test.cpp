@@ -38,17 +38,28 @@ TEST_F(WorkersPageShots, CardAndDocuments)
     const qint64 loader = agency.spec("Грузчик");
     const qint64 waiter = agency.spec("Официант");
     addWorker(QStringLiteral("Абрамова Анна Сергеевна"), 1002);
-    const qint64 id = agency.worker(
-        "Иванов Иван Иванович",
-        {.gender = 1001,
-         .birth = QDate(1990, 4, 12),
-         .more = {{"PASSPORT_SER", "4510"}, {"PASSPORT_NUM", "123456"}, {"PASSPDATE", QDate(2010, 5, 20)},
-                  {"PASSP_ORG_COD", "770-001"}, {"PASSP_ORGAN", "ОВД района Хамовники г. Москвы"}, {"BIRTH_PLACE", "г. Тула"},
-                  {"PROPISKA", "г. Москва, ул. Льва Толстого, д. 5, кв. 12"}, {"FACT_ADRES", "г. Москва, Комсомольский пр-т, д. 20"},
-                  {"EMPLOYEDDATE", QDate(2024, 2, 1)}, {"WSTATUS_ID", 4001}, {"PHONE1", "+7 916 123-45-67"},
-                  {"EMAIL1", "ivanov@example.ru"}, {"EDUC_CENTR", "Колледж сервиса"}, {"HAVELKM", 1}, {"LKMDATE", QDate(2027, 1, 31)},
-                  {"WROST", 182}, {"WSIZE", 52}, {"BANKNAME", "Сбербанк"}, {"METRO_ID", metro},
-                  {"COMMS", "Надёжный, работает в выходные."}}});
+    const qint64 id = agency.worker("Иванов Иван Иванович", {.gender = 1001,
+                                                             .birth = QDate(1990, 4, 12),
+                                                             .more = {{"PASSPORT_SER", "4510"},
+                                                                      {"PASSPORT_NUM", "123456"},
+                                                                      {"PASSPDATE", QDate(2010, 5, 20)},
+                                                                      {"PASSP_ORG_COD", "770-001"},
+                                                                      {"PASSP_ORGAN", "ОВД района Хамовники г. Москвы"},
+                                                                      {"BIRTH_PLACE", "г. Тула"},
+                                                                      {"PROPISKA", "г. Москва, ул. Льва Толстого, д. 5, кв. 12"},
+                                                                      {"FACT_ADRES", "г. Москва, Комсомольский пр-т, д. 20"},
+                                                                      {"EMPLOYEDDATE", QDate(2024, 2, 1)},
+                                                                      {"WSTATUS_ID", 4001},
+                                                                      {"PHONE1", "+7 916 123-45-67"},
+                                                                      {"EMAIL1", "ivanov@example.ru"},
+                                                                      {"EDUC_CENTR", "Колледж сервиса"},
+                                                                      {"HAVELKM", 1},
+                                                                      {"LKMDATE", QDate(2027, 1, 31)},
+                                                                      {"WROST", 182},
+                                                                      {"WSIZE", 52},
+                                                                      {"BANKNAME", "Сбербанк"},
+                                                                      {"METRO_ID", metro},
+                                                                      {"COMMS", "Надёжный, работает в выходные."}}});
     addWorker(QStringLiteral("Ёлкин Пётр Ильич"));
     addWorker(QStringLiteral("Жуков Олег Павлович"));
     agency.workerSpec(id, loader, 0, "Опыт 2 года");
@@ -101,4 +112,4 @@ TEST_F(WorkersPageShots, CardAndDocuments)
     EXPECT_TRUE(Shots::take(&dlg, QStringLiteral("shot_worker_select")));
 }
 
-} // namespace
+}   // namespace

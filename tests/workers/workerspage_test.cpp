@@ -47,12 +47,16 @@ protected:
 
 TEST(WorkersListNumber, FiveDigitDisplay)
 {
-    const struct { QVariant id; const char *shown; } cases[] = {
-        {7, "00007"}, {12, "00012"}, {123, "00123"}, {1234, "01234"},
-        {12345, "12345"}, {123456, "123456"}, {QVariant(), ""},
+    const struct
+    {
+        QVariant id;
+        const char *shown;
+    } cases[] = {
+        {7, "00007"}, {12, "00012"}, {123, "00123"}, {1234, "01234"}, {12345, "12345"}, {123456, "123456"}, {QVariant(), ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(c.id), QString::fromUtf8(c.shown)) << c.id.toString().toStdString();
+        EXPECT_EQ(WorkersPage::Workers_LeftListViewUCHNUMGetDisplayText(c.id), QString::fromUtf8(c.shown))
+            << c.id.toString().toStdString();
     }
 }
 
@@ -219,7 +223,8 @@ TEST_F(WorkersPageTest, EditSaveAndCancelKeepTheCursorOnTheWorker)
     page->WorkerEdit_btnClick();
     EXPECT_EQ(currentId(), a);
     EXPECT_EQ(listIds().last(), a);
-    EXPECT_EQ(db.scalar(QStringLiteral("select FIO_SHORT from WORKERS where ID = %1").arg(a)).toString(), QStringLiteral("Ясенев А."));
+    EXPECT_EQ(db.scalar(QStringLiteral("select FIO_SHORT from WORKERS where ID = %1").arg(a)).toString(),
+              QStringLiteral("Ясенев А."));
     expectBrowsing();
 }
 
@@ -451,22 +456,41 @@ TEST_F(WorkersPageTest, CardFieldsCarryTheirNumberedCaptions)
     addWorker(QStringLiteral("Антонов Антон"));
     openPage();
     WorkerCard *c = page->Card;
-    const struct { QWidget *editor; const char *caption; } cases[] = {
-        {c->WorkerFIO_Edt, "1. Ф.И.О.:"}, {c->WorkerShortName_Edt, "2. Кратко:"},
-        {c->cxDBDateEdit1, "3. Дата рождения:"}, {c->WorkerGend_CB, "4. Пол:"},
-        {c->WorkerPasspSer_Edt, "5. Паспорт:"}, {c->cxDBDateEdit2, "6. Выдан:"},
-        {c->WorkerPasspOrgCod_Edt, "Код подраздения:"}, {c->WorkerPasspOrgan_Edt, "7. Выдал: "},
-        {c->WorkerBirthPlace_Edt, "8. Место рождения:"}, {c->WorkerPropiska_Edt, "9. Прописка: "},
-        {c->WorkerFactAdres_Edt, "10. Факт. проживание:"}, {c->WorkerEmplDate_Edt, "11. Принят на работу:"},
-        {c->WorkerStatus_CB, "12. Текущий статус:"}, {c->WorkerDep_CB, "13. Подразделение:"},
-        {c->WorkerPhone1_Edt, "14. Тел."}, {c->WorkerPhoneDom_Edt, "15. Домашний телефон:"},
-        {c->WorkerEmail1_Edt, "16. Email:"}, {c->WorkerEducCentr_Edt, "17. Учебное заведение:"},
-        {c->cxDBDateEdit4, "18. Окончено:"}, {c->WorkerEducSpec_Edt, "19. Специальность:"},
-        {c->cxDBDateEdit5, "21. Действительная до:"}, {c->WorkerCompUser_CB, "22. Пользователь ПК:"},
+    const struct
+    {
+        QWidget *editor;
+        const char *caption;
+    } cases[] = {
+        {c->WorkerFIO_Edt, "1. Ф.И.О.:"},
+        {c->WorkerShortName_Edt, "2. Кратко:"},
+        {c->cxDBDateEdit1, "3. Дата рождения:"},
+        {c->WorkerGend_CB, "4. Пол:"},
+        {c->WorkerPasspSer_Edt, "5. Паспорт:"},
+        {c->cxDBDateEdit2, "6. Выдан:"},
+        {c->WorkerPasspOrgCod_Edt, "Код подраздения:"},
+        {c->WorkerPasspOrgan_Edt, "7. Выдал: "},
+        {c->WorkerBirthPlace_Edt, "8. Место рождения:"},
+        {c->WorkerPropiska_Edt, "9. Прописка: "},
+        {c->WorkerFactAdres_Edt, "10. Факт. проживание:"},
+        {c->WorkerEmplDate_Edt, "11. Принят на работу:"},
+        {c->WorkerStatus_CB, "12. Текущий статус:"},
+        {c->WorkerDep_CB, "13. Подразделение:"},
+        {c->WorkerPhone1_Edt, "14. Тел."},
+        {c->WorkerPhoneDom_Edt, "15. Домашний телефон:"},
+        {c->WorkerEmail1_Edt, "16. Email:"},
+        {c->WorkerEducCentr_Edt, "17. Учебное заведение:"},
+        {c->cxDBDateEdit4, "18. Окончено:"},
+        {c->WorkerEducSpec_Edt, "19. Специальность:"},
+        {c->cxDBDateEdit5, "21. Действительная до:"},
+        {c->WorkerCompUser_CB, "22. Пользователь ПК:"},
         {c->WorkerEducComms_Mem, "23. Дополнительные сведения об образовании и умениях:"},
-        {c->WorkerMetro_CB, "24. Ближайшая станция метро:"}, {c->WorkerRost_Spin, "25. Рост сотрудника:"},
-        {c->WorkerSize_Spin, "26. Размер одежды:"}, {c->WorkerComms_Mem, "27. Примечания:"},
-        {c->WorkerBankName_Edt, "28. Банк:"}, {c->WorkerBankCard_Edt, "29. Карта:"}, {c->WorkerBankBill_Edt, "30. Счет:"},
+        {c->WorkerMetro_CB, "24. Ближайшая станция метро:"},
+        {c->WorkerRost_Spin, "25. Рост сотрудника:"},
+        {c->WorkerSize_Spin, "26. Размер одежды:"},
+        {c->WorkerComms_Mem, "27. Примечания:"},
+        {c->WorkerBankName_Edt, "28. Банк:"},
+        {c->WorkerBankCard_Edt, "29. Карта:"},
+        {c->WorkerBankBill_Edt, "30. Счет:"},
     };
     for (const auto &k : cases) {
         QLabel *l = c->captionOf(k.editor);
@@ -593,4 +617,4 @@ TEST_F(WorkersPageTest, PrintButtonsSayTheTemplatesAreNotAvailable)
     EXPECT_TRUE(Boxes::shown(QStringLiteral("Печать договора|")));
 }
 
-} // namespace
+}   // namespace

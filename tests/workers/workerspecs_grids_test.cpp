@@ -19,12 +19,15 @@ protected:
         db.dm().planningWorkerId = [this] { return worker; };
     }
 
-    qint64 addComment(const QString &text, int daysAgo) { return agency.comment(worker, QDate::currentDate().addDays(-daysAgo), text); }
+    qint64 addComment(const QString &text, int daysAgo)
+    {
+        return agency.comment(worker, QDate::currentDate().addDays(-daysAgo), text);
+    }
 
     qint64 worker = 0;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PlanningGrids, DoubleClickStartsFirstCommentThenSavesIt)
 {
@@ -82,10 +85,17 @@ TEST_F(PlanningGrids, ShiftDeleteAsksAndDeletesOnlyAnExistingComment)
     ASSERT_EQ(c->rowCount(), 3);
     c->locate("ID", second);
 
-    struct Case { int key; Qt::KeyboardModifiers mods; int answer; int rowsAfter; bool asked; };
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int answer;
+        int rowsAfter;
+        bool asked;
+    };
     const Case cases[] = {
-        {Qt::Key_Delete, Qt::NoModifier, -1, 3, false},       // Delete without Shift
-        {Qt::Key_Insert, Qt::ShiftModifier, -1, 3, false},    // other keys
+        {Qt::Key_Delete, Qt::NoModifier, -1, 3, false},      // Delete without Shift
+        {Qt::Key_Insert, Qt::ShiftModifier, -1, 3, false},   // other keys
         {Qt::Key_Delete, Qt::ShiftModifier, Msg::No, 3, true},
         {Qt::Key_Delete, Qt::ShiftModifier, Msg::Yes, 2, true},
     };
@@ -96,7 +106,8 @@ TEST_F(PlanningGrids, ShiftDeleteAsksAndDeletesOnlyAnExistingComment)
         EXPECT_EQ(c->rowCount(), k.rowsAfter);
         ASSERT_EQ(Msg::log().size(), k.asked ? 1 : 0);
         if (k.asked) {
-            EXPECT_EQ(Msg::log().first(), QStringLiteral("Подтвердите удаление|Вы действительно хотите удалить данный комментарий?"));
+            EXPECT_EQ(Msg::log().first(),
+                      QStringLiteral("Подтвердите удаление|Вы действительно хотите удалить данный комментарий?"));
         }
     }
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from WORKER_COMMENTS where ID = %1").arg(second)).toInt(), 0);

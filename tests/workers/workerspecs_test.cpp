@@ -16,7 +16,7 @@ void reopenFor(Dataset *ds, const QString &param, qint64 workerId)
     ds->open();
 }
 
-} // namespace
+}   // namespace
 
 TEST(WorkerComments, NewCommentDefaultsAndSavedRowSortsLast)
 {
@@ -95,7 +95,8 @@ TEST(WorkerComments, RefusedSaveKeepsTheRowInEditing)
         c->setValue("COMMENT", QStringLiteral("смайл \U0001F600"));
         FAIL() << "accepted a character outside WIN1251";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\U0001F600")) || e.message().contains("U+1F600")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\U0001F600")) || e.message().contains("U+1F600"))
+            << e.message().toStdString();
     }
     EXPECT_EQ(c->text("COMMENT"), QStringLiteral("без даты"));
 }

@@ -18,15 +18,16 @@ void ensureSodium()
     });
 }
 
-} // namespace
+}   // namespace
 
 QString hash(const QString &password)
 {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0) {
         throw std::runtime_error("not enough memory to hash a password");
     }
     return QString::fromLatin1(out);
@@ -50,4 +51,4 @@ bool verify(const QString &password, const QString &stored)
     return sodium_memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size())) == 0;
 }
 
-} // namespace PasswordHash
+}   // namespace PasswordHash

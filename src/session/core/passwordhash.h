@@ -11,4 +11,4 @@ bool isHash(const QString &stored);
 // True when `password` matches `stored`, a hash or a legacy plain password (compared exactly).
 bool verify(const QString &password, const QString &stored);
 
-} // namespace PasswordHash
+}   // namespace PasswordHash

@@ -20,13 +20,14 @@ struct UserRow
 
 int passColumnLength(TDM &dm)
 {
-    return dm.readValue(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
-                                       "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'USERS' and "
-                                       "rf.RDB$FIELD_NAME = 'PASS'"))
+    return dm
+        .readValue(QStringLiteral("select f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
+                                  "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = 'USERS' and "
+                                  "rf.RDB$FIELD_NAME = 'PASS'"))
         .toInt();
 }
 
-} // namespace
+}   // namespace
 
 Result attempt(TDM &dm, const QString &login, const QString &password)
 {
@@ -58,13 +59,17 @@ Result attempt(TDM &dm, const QString &login, const QString &password)
         if (u.id > std::numeric_limits<qint16>::max()) {
             res.outcome = Outcome::Unusable;
             res.message = QStringLiteral("Пользователь \"%1\" не может войти в систему: его номер %2 больше 32767. Обратитесь к "
-                                         "администратору.").arg(u.login).arg(u.id);
+                                         "администратору.")
+                              .arg(u.login)
+                              .arg(u.id);
             return res;
         }
         if (u.role < 0 || u.role > std::numeric_limits<quint8>::max()) {
             res.outcome = Outcome::Unusable;
             res.message = QStringLiteral("Пользователь \"%1\" не может войти в систему: его роль %2 не входит в пределы 0..255. "
-                                         "Обратитесь к администратору.").arg(u.login).arg(u.role);
+                                         "Обратитесь к администратору.")
+                              .arg(u.login)
+                              .arg(u.role);
             return res;
         }
         if (!PasswordHash::isHash(stored)) { upgradeStoredPassword(dm, u.id, password); }
@@ -91,4 +96,4 @@ void upgradeStoredPassword(TDM &dm, qint64 id, const QString &password)
     }
 }
 
-} // namespace SignIn
+}   // namespace SignIn

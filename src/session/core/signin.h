@@ -15,9 +15,9 @@ namespace SignIn {
 constexpr int MaxLoginLength = 63;
 
 enum class Outcome {
-    Accepted,     // `user` filled
-    Wrong,        // no such login or a wrong password
-    Unusable,     // the row cannot be held by CurrentUser; `message` says why
+    Accepted,   // `user` filled
+    Wrong,      // no such login or a wrong password
+    Unusable,   // the row cannot be held by CurrentUser; `message` says why
 };
 
 struct Result
@@ -34,4 +34,4 @@ Result attempt(TDM &dm, const QString &login, const QString &password);
 // can hold it. Never throws: the sign-in stands whatever happens here.
 void upgradeStoredPassword(TDM &dm, qint64 id, const QString &password);
 
-} // namespace SignIn
+}   // namespace SignIn
