@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -46,13 +47,23 @@ JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
 
     Men_Worker_Foto = new ImageView(this);
     Men_Worker_Foto->setObjectName(QStringLiteral("Men_Worker_Foto"));
-    Men_Worker_Foto->setFixedSize(117, 135);
+    Men_Worker_Foto->setFixedSize(96, 112);
     Men_Worker_Foto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     Men_Worker_Foto->setAlignment(Qt::AlignCenter);
     Men_Worker_Foto->setAccessibleName(QStringLiteral("Фото сотрудника"));
-    v->addWidget(Men_Worker_Foto, 0, Qt::AlignHCenter);
+    // Top: the worker's figures and marks beside his photo, so that the panel
+    // fits the tab's fixed top band.
+    auto *top = new QHBoxLayout;
+    top->setSpacing(4);
+    auto *facts = new QVBoxLayout;
+    facts->setSpacing(0);
+    top->addLayout(facts, 1);
+    top->addWidget(Men_Worker_Foto, 0, Qt::AlignTop);
+    v->addLayout(top);
+    v->setSpacing(1);
 
     auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(0);
     int row = 0;
     auto addLine = [&](const QString &caption, const QString &name) {
         auto *cap = new QLabel(caption, this);
@@ -67,13 +78,14 @@ JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
     Gend_lbl = addLine(QStringLiteral("Пол:"), QStringLiteral("Gend_lbl"));
     Status_lbl = addLine(QStringLiteral("Стаутс:"), QStringLiteral("Status_lbl"));
     grid->setColumnStretch(1, 1);
-    v->addLayout(grid);
+    facts->addLayout(grid);
 
     HaveLKM_CB = shownBox(QStringLiteral("HaveLKM_CB"), QStringLiteral("ЛКМ"), this);
     FreeCand_CB = shownBox(QStringLiteral("FreeCand_CB"), QStringLiteral("Кандидат на увол."), this);
     FreeCand_CB->setStyleSheet(QStringLiteral("color: #800000;"));
-    v->addWidget(HaveLKM_CB);
-    v->addWidget(FreeCand_CB);
+    facts->addWidget(HaveLKM_CB);
+    facts->addWidget(FreeCand_CB);
+    facts->addStretch(1);
 
     Men_Worker_FIO_lbl = new QLabel(this);
     Men_Worker_FIO_lbl->setObjectName(QStringLiteral("Men_Worker_FIO_lbl"));
@@ -88,6 +100,7 @@ JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
     v->addWidget(Men_Worker_FIO_lbl);
 
     auto *lower = new QGridLayout;
+    lower->setVerticalSpacing(0);
     row = 0;
     grid = lower;
     Dep_lbl = addLine(QStringLiteral("Подразделение:"), QStringLiteral("Dep_lbl"));

@@ -288,7 +288,9 @@ QWidget *OrdersPage::buildNeededBar()
     row->addWidget(Men_Tarifs_btn);
     row->addSpacing(16);
     Needed_lbl = countLabel(w, "Needed_lbl", QStringLiteral("#804040"));
+    Needed_lbl->setMinimumWidth(Needed_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
     Planned_lbl = countLabel(w, "Planned_lbl", QStringLiteral("#008040"));
+    Planned_lbl->setMinimumWidth(Planned_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
     addCount(row, w, QStringLiteral("Требуется на заказ:  "), Needed_lbl, QStringLiteral("#804040"));
     row->addSpacing(16);
     addCount(row, w, QStringLiteral("Набрано на заказ:  "), Planned_lbl, QStringLiteral("#008040"));
@@ -302,6 +304,7 @@ QWidget *OrdersPage::buildBillingBar()
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     RepMans_lbl = countLabel(w, "RepMans_lbl", QStringLiteral("#004080"));
+    RepMans_lbl->setMinimumWidth(RepMans_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
     RepHours_lbl = countLabel(w, "RepHours_lbl", QStringLiteral("#004040"));
     RepSumm_lbl = countLabel(w, "RepSumm_lbl", QStringLiteral("#004080"));
     addCount(row, w, QStringLiteral("Всего человек:"), RepMans_lbl, QStringLiteral("#004080"));
@@ -326,6 +329,7 @@ QWidget *OrdersPage::buildJobsTotals()
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(4, 0, 4, 0);
     JobsMans_lbl = countLabel(w, "JobsMans_lbl", QStringLiteral("#004040"));
+    JobsMans_lbl->setMinimumWidth(JobsMans_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
     JobsHours_lbl = countLabel(w, "JobsHours_lbl", QStringLiteral("#004040"));
     JobsSumm_lbl = countLabel(w, "JobsSumm_lbl", QStringLiteral("#703C10"));
     addCount(row, w, QStringLiteral("Набрано человек на заказ:  "), JobsMans_lbl, QStringLiteral("#004040"));
