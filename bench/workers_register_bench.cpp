@@ -416,6 +416,86 @@ void BM_SelectionDialogClientFilter(benchmark::State &state)
 }
 BENCHMARK(BM_SelectionDialogClientFilter)->ArgName("replacement")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The orders tab on the big database: the client with the most orders
+// chosen (his orders read and the newest one's details opened), moving to
+// the order with the most jobs (its points, jobs, billing lines and counts
+// read), and saving a job of that order (the availability check, the post,
+// the list read again and the counts).
+qint64 firstNumber(TDM &dm, const char *sql) { return dm.readValue(QString::fromLatin1(sql)).toLongLong(); }
+
+void BM_OrdersChooseBusiestClient(benchmark::State &state)
+{
+    auto r = makeRegister(state, true);
+    if (!r) { return; }
+    TDM &dm = r->dm();
+    const qint64 client = firstNumber(dm, "select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc");
+    for (auto _ : state) {
+        dm.Men_OpenClientOrders(client);
+        dm.Men_ReloadOrder();
+    }
+    state.counters["orders"] = dm.Men_Ord_Q->rowCount();
+}
+BENCHMARK(BM_OrdersChooseBusiestClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+qint64 largestOrder(TDM &dm)
+{
+    return firstNumber(dm, "select first 1 op.ODR_ID from ORDER_POINTS op join WORKER_JOBS j on j.ORDER_POINT_ID = op.ID "
+                           "group by op.ODR_ID order by count(*) desc");
+}
+
+void openOrder(TDM &dm, qint64 order)
+{
+    dm.Men_OpenClientOrders(dm.readValue(QStringLiteral("select CLIENT_ID from ORDERS where ID = %1").arg(order)).toLongLong());
+    dm.Men_Ord_Q->locate(QStringLiteral("ID"), order);
+    dm.Men_ReloadOrder();
+}
+
+void BM_OrdersMoveToLargestOrder(benchmark::State &state)
+{
+    auto r = makeRegister(state, true);
+    if (!r) { return; }
+    TDM &dm = r->dm();
+    const qint64 order = largestOrder(dm);
+    openOrder(dm, order);
+    for (auto _ : state) { dm.Men_ReloadOrder(); }
+    state.counters["points"] = dm.Men_OrdPoints_Q->rowCount();
+    state.counters["jobs"] = dm.Men_Jobs_Q->rowCount();
+}
+BENCHMARK(BM_OrdersMoveToLargestOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OrdersSaveJob(benchmark::State &state)
+{
+    auto r = makeRegister(state, true);
+    if (!r) { return; }
+    TDM &dm = r->dm();
+    // A generated database has no users: the saving one is made for the run.
+    if (firstNumber(dm, "select count(*) from USERS") == 0) {
+        dm.UpdateDBbySQL(QStringLiteral("insert into USERS (ID, LOGIN, ISADMIN) values (1, 'bench', 3)"));
+    }
+    dm.CurrentUser.ID = firstNumber(dm, "select first 1 ID from USERS order by ID");
+    openOrder(dm, largestOrder(dm));
+    Dataset *jobs = dm.Men_Jobs_Q;
+    jobs->fetchAll();
+    // The generated data books some workers near other shifts: saved anyway, as a user would answer.
+    dm.OnWorkerNear = [](const WorkerFreeResult &) { return true; };
+    int n = 0;
+    for (auto _ : state) {
+        try {
+            jobs->edit();
+            jobs->setValue(QStringLiteral("COMMS"), QStringLiteral("замер %1").arg(++n));
+            jobs->post();
+            dm.Men_Counts_Update();
+        } catch (const DbError &e) {
+            state.SkipWithError(e.message().toStdString().c_str());
+            break;
+        } catch (...) {
+            state.SkipWithError("the job was not saved");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OrdersSaveJob)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }   // namespace
 
 int main(int argc, char **argv)
