@@ -28,15 +28,6 @@ QLabel *boldValue(const QString &name, QLabel *caption, QWidget *parent)
     return l;
 }
 
-QCheckBox *shownBox(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 }   // namespace
 
 JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
@@ -80,8 +71,8 @@ JobWorkerPanel::JobWorkerPanel(QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(1, 1);
     facts->addLayout(grid);
 
-    HaveLKM_CB = shownBox(QStringLiteral("HaveLKM_CB"), QStringLiteral("ЛКМ"), this);
-    FreeCand_CB = shownBox(QStringLiteral("FreeCand_CB"), QStringLiteral("Кандидат на увол."), this);
+    HaveLKM_CB = ShownCheckBox(QStringLiteral("HaveLKM_CB"), QStringLiteral("ЛКМ"), this);
+    FreeCand_CB = ShownCheckBox(QStringLiteral("FreeCand_CB"), QStringLiteral("Кандидат на увол."), this);
     FreeCand_CB->setStyleSheet(QStringLiteral("color: #800000;"));
     facts->addWidget(HaveLKM_CB);
     facts->addWidget(FreeCand_CB);

@@ -2,6 +2,7 @@
 
 #include "messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -294,4 +295,13 @@ QPixmap StockPicture(int index)
     default:
         return {};
     }
+}
+
+QCheckBox *ShownCheckBox(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *b = new QCheckBox(text, parent);
+    b->setObjectName(name);
+    b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }

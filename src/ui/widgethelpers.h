@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+class QCheckBox;
 class QComboBox;
 class QTabWidget;
 
@@ -20,6 +21,9 @@ void LoadClientChoices(ChoiceList &list);
 // Enables or disables a page of a tab widget; assistive tools hear a
 // disabled page's tab named as unavailable (they are not told its state).
 void SetPageAvailable(QTabWidget *tabs, QWidget *page, bool available);
+
+// A check box that only shows a mark: the mouse and the keyboard pass it by.
+QCheckBox *ShownCheckBox(const QString &name, const QString &text, QWidget *parent);
 
 // A picture shown proportionally and centred, with the ID of what it shows.
 class ImageView : public QLabel

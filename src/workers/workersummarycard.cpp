@@ -32,15 +32,6 @@ QLabel *valueLabel(const QString &name, QWidget *parent)
     return l;
 }
 
-QCheckBox *readOnlyBox(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QCheckBox(text, parent);
-    b->setObjectName(name);
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 }   // namespace
 
 WorkerSummaryCard::WorkerSummaryCard(QWidget *parent) : QWidget(parent)
@@ -103,7 +94,7 @@ WorkerSummaryCard::WorkerSummaryCard(QWidget *parent) : QWidget(parent)
     Dep_lbl = valueLabel(QStringLiteral("Dep_lbl"), mainBox);
     addRow(QStringLiteral("Подразделение:"), Dep_lbl);
     ++row;
-    HaveLKM_CB = readOnlyBox(QStringLiteral("HaveLKM_CB"), QStringLiteral("Есть личная мед. книжка"), mainBox);
+    HaveLKM_CB = ShownCheckBox(QStringLiteral("HaveLKM_CB"), QStringLiteral("Есть личная мед. книжка"), mainBox);
     g->addWidget(HaveLKM_CB, row, 0, 1, 2);
     LkmDate_lbl = valueLabel(QStringLiteral("LkmDate_lbl"), mainBox);
     addRow(QStringLiteral("действительна до:"), LkmDate_lbl, 2, 1);
@@ -117,7 +108,7 @@ WorkerSummaryCard::WorkerSummaryCard(QWidget *parent) : QWidget(parent)
     Metro_lbl = valueLabel(QStringLiteral("Metro_lbl"), mainBox);
     addRow(QStringLiteral("Метро:"), Metro_lbl);
     ++row;
-    FreeCand_CB = readOnlyBox(QStringLiteral("FreeCand_CB"), QStringLiteral("Кандидат на увольнение"), mainBox);
+    FreeCand_CB = ShownCheckBox(QStringLiteral("FreeCand_CB"), QStringLiteral("Кандидат на увольнение"), mainBox);
     FreeCand_CB->setStyleSheet(QStringLiteral("color: #B00000; font-weight: bold"));
     FreeCand_CB->hide();
     g->addWidget(FreeCand_CB, row, 0, 1, 4);
