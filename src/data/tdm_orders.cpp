@@ -228,7 +228,13 @@ OrderDeleteCheck TdmOrders::Men_OrderDeleteCheck()
 void TdmOrders::Men_DeleteOrder()
 {
     TDM &m = dm();
-    if (!Men_CurrentOrderId()) { return; }
+    const qint64 id = Men_CurrentOrderId();
+    if (!id) { return; }
+    // The order's own rates go with it (the key cascades); they were written
+    // by the one-shot query after this list's snapshot began, so the delete
+    // runs in a fresh one that sees them.
+    Men_Ord_Q->openFresh();
+    if (!Men_Ord_Q->locate(QStringLiteral("ID"), id)) { return; }
     Men_Ord_Q->deleteRow();
     m.MenOdrTr->commit();
     Men_Ord_Q->open();

@@ -137,6 +137,16 @@ TEST_F(Orders, DeletionChecksRunInThePartsOrder)
     EXPECT_EQ(count(QStringLiteral("CLIENT_TAXES where ORDER_ID = %1").arg(empty)), 0) << "its own rates go with it";
     EXPECT_EQ(dm().Men_Ord_Q->rowCount(), 2);
 
+    // An order made in this session, with the client's rates copied to it,
+    // can be deleted at once.
+    rows.rate(client, 0, spec, M("250"));
+    const qint64 fresh = dm().Men_CreateOrder(client, QDate(2024, 5, 4), QStringLiteral("Склад"), QString());
+    ASSERT_GT(count(QStringLiteral("CLIENT_TAXES where ORDER_ID = %1").arg(fresh)), 0);
+    ASSERT_TRUE(dm().Men_Ord_Q->locate(QStringLiteral("ID"), fresh));
+    dm().Men_DeleteOrder();
+    EXPECT_EQ(count(QStringLiteral("ORDERS where ID = %1").arg(fresh)), 0);
+    dm().Men_OpenClientOrders(client);
+
     // Deleting the last billing line makes an order without points deletable.
     ASSERT_TRUE(dm().Men_Ord_Q->locate(QStringLiteral("ID"), withLine));
     dm().Men_ReloadOrder();
