@@ -72,6 +72,8 @@ public:
     void connectTo(const ConnectionSettings &settings);
     // Creates a database at the current schema version (schema and seed data).
     static void createDatabase(Connection *db, const ConnectionSettings &settings);
+    // Runs one of the schema scripts built into the program, committing each statement.
+    static void runBuiltInScript(Connection *db, const QString &name);
 
     // Transactions of the shared queries and the default one; the
     // subsystems' transactions are declared with their datasets.
@@ -133,6 +135,8 @@ public:
     void WidenUserPass();
     // Adds the worker register's index to databases made without it.
     void AddRegisterIndex();
+    // Gives databases made without it the order date on every job (see jobdates.sql).
+    void AddJobDates();
 
 signals:
     // For the status pane: the server's text of a refused save.

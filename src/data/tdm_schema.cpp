@@ -29,11 +29,19 @@ void runScript(Connection *db, const QString &script, bool commitEach)
 
 }   // namespace
 
+void TDM::runBuiltInScript(Connection *db, const QString &name)
+{
+    initSchemaResources();
+    runScript(db, resourceText(QStringLiteral(":/db/") + name), true);
+}
+
 void TDM::createDatabase(Connection *db, const ConnectionSettings &settings)
 {
     initSchemaResources();
     db->create(settings);
     runScript(db, resourceText(QStringLiteral(":/db/schema.sql")), true);
+    runScript(db, resourceText(QStringLiteral(":/db/jobdates.sql")), true);
+    runScript(db, resourceText(QStringLiteral(":/db/workedhours.sql")), true);
     runScript(db, resourceText(QStringLiteral(":/db/seed.sql")), false);
     db->applyForcedWrites();
 }

@@ -138,6 +138,11 @@ bool TDM::UpgradeDB(QString &message)
         // Only the register's speed depends on it; another start tries again.
     }
     try {
+        AddJobDates();
+    } catch (const DbError &) {
+        // Hours keep being read through the orders until another start completes it.
+    }
+    try {
         AddWorkerJobLocks();
     } catch (const DbError &) {
         // Saving a job says what is missing; another start tries again.
@@ -156,6 +161,34 @@ void TDM::WidenUserPass()
 
 // Databases made before the register's index existed get it once; the version
 // stays as it is. The index only speeds up the short-name order of the list.
+// Databases made before the jobs carried their order's date get it once, in
+// an order that keeps every step's state right: the column, the triggers
+// that date every job stored from now on, the dates of the stored jobs (their
+// update times kept), the index, and last the hours procedure that reads the
+// dates. The procedure reading the column marks the step done.
+void TDM::AddJobDates()
+{
+    if (!readRow(QStringLiteral("select 1 from RDB$DEPENDENCIES where RDB$DEPENDENT_NAME = 'GETWORKEDHOURS' and "
+                                "RDB$DEPENDED_ON_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'JOB_DATE'"))
+             .isEmpty()) {
+        return;
+    }
+    if (!columnExists(*this, "WORKER_JOBS", "JOB_DATE")) {
+        UpdateDBbySQL(QStringLiteral("ALTER TABLE WORKER_JOBS ADD JOB_DATE DATE"));
+    }
+    runBuiltInScript(DB, QStringLiteral("jobdates.sql"));
+    UpdateDBbySQL(QStringLiteral(
+        "EXECUTE BLOCK AS BEGIN "
+        "RDB$SET_CONTEXT('USER_TRANSACTION', 'JOB_DATE_SYNC', '1'); "
+        "UPDATE WORKER_JOBS J SET J.JOB_DATE = (SELECT O.ORD_DATETIME FROM ORDER_POINTS P JOIN ORDERS O ON O.ID = P.ODR_ID "
+        "WHERE P.ID = J.ORDER_POINT_ID) WHERE J.JOB_DATE IS NULL; "
+        "RDB$SET_CONTEXT('USER_TRANSACTION', 'JOB_DATE_SYNC', NULL); END"));
+    if (!indexExists(*this, "WORKER_JOBS_WORKER_DATE")) {
+        UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKER_JOBS_WORKER_DATE ON WORKER_JOBS (WORKER_ID, JOB_DATE)"));
+    }
+    runBuiltInScript(DB, QStringLiteral("workedhours.sql"));
+}
+
 void TDM::AddRegisterIndex()
 {
     if (indexExists(*this, "WORKERS_FIO_SHORT_IDX")) { return; }

@@ -50,10 +50,8 @@ TOrderCr_Frm::TOrderCr_Frm(QWidget *parent) : QDialog(parent)
     form->addWidget(Client_lbl, 0, 1);
 
     auto *dateCap = new QLabel(QStringLiteral("Дата заказа:"), this);
-    Order_Date = new QDateEdit(this);
+    Order_Date = new EntryDateEdit(this);
     Order_Date->setObjectName(QStringLiteral("Order_Date"));
-    Order_Date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    Order_Date->setCalendarPopup(true);
     // The lower bound is fixed; the upper one moves with the calendar.
     Order_Date->setDateRange(TdmOrders::OrderDateMin(), TdmOrders::OrderDateMax());
     dateCap->setBuddy(Order_Date);

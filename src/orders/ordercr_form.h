@@ -1,10 +1,11 @@
 #pragma once
 
+#include "entrydateedit.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -39,7 +40,7 @@ public:
     QString note() const;
 
     QLabel *Client_lbl = nullptr;
-    QDateEdit *Order_Date = nullptr;
+    EntryDateEdit *Order_Date = nullptr;
     QLineEdit *OrderAdres_edt = nullptr;
     QPlainTextEdit *OrderComm_memo = nullptr;
     QPushButton *Ok_btn = nullptr, *Cancel_btn = nullptr;

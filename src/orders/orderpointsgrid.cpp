@@ -17,9 +17,11 @@ QList<ColumnDesc> pointColumns()
     ColumnDesc start = ColumnDesc::text(QStringLiteral("Нач. "), QStringLiteral("STARTTIME"));
     start.editor = ColumnDesc::TimeOfDay;
     start.width = 56;
+    start.timeLargeStep = 30;
     ColumnDesc end = ColumnDesc::text(QStringLiteral("Кон."), QStringLiteral("ENDTIME"));
     end.editor = ColumnDesc::TimeOfDay;
     end.width = 56;
+    end.timeLargeStep = 30;
     ColumnDesc plan = ColumnDesc::text(QStringLiteral("План."), QStringLiteral("PLANWORKERSNUM"));
     plan.editor = ColumnDesc::Spin;
     plan.spinMin = 1;

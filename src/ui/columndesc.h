@@ -25,6 +25,8 @@ struct ColumnDesc
     int width = 0;   // 0: automatic
     // Spin: minimum, maximum, step (hours move in 0.5).
     double spinMin = 0, spinMax = 1000000, spinStep = 1;
+    // TimeOfDay: minutes of Page Up / Page Down (0: the editor's own step).
+    int timeLargeStep = 0;
     bool spinDecimal = false;   // fractional values as Money
     // Lookup: the list dataset, its key and shown columns.
     Dataset *lookup = nullptr;

@@ -3,6 +3,7 @@
 #include "datasettablemodel.h"
 #include "displaytext.h"
 #include "money.h"
+#include "timeofdayedit.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,9 +61,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         break;
     }
     case ColumnDesc::TimeOfDay: {
-        auto *e = new QTimeEdit(parent);
-        e->setDisplayFormat(QStringLiteral("HH:mm"));
-        e->setWrapping(true);
+        auto *e = new TimeOfDayEdit(parent);
+        e->setLargeStepMinutes(c.timeLargeStep);
         editor = e;
         break;
     }

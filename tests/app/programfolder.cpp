@@ -32,16 +32,17 @@ QByteArray ProgramFolder::readCfg() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void ProgramFolder::makeDatabase(const QString &fixture)
+void ProgramFolder::makeDatabase(const QStringList &fixtures)
 {
     {
         Connection maker;
         TDM::createDatabase(&maker, settings());
     }
-    if (fixture.isEmpty()) { return; }
-    QFile f(QStringLiteral(BRANTEL_SOURCE_DIR "/tests/fixtures/") + fixture);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
-    exec(splitSqlScript(QString::fromUtf8(f.readAll())));
+    for (const QString &fixture : fixtures) {
+        QFile f(QStringLiteral(BRANTEL_SOURCE_DIR "/tests/fixtures/") + fixture);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(f.fileName());
+        exec(splitSqlScript(QString::fromUtf8(f.readAll())));
+    }
 }
 
 void ProgramFolder::exec(const QStringList &statements)

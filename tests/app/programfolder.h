@@ -23,8 +23,8 @@ public:
 
     void writeCfg(const QByteArray &bytes);
     QByteArray readCfg() const;
-    // A database at the current version; `fixture` names a script of tests/fixtures run on it.
-    void makeDatabase(const QString &fixture = QString());
+    // A database at the current version; `fixtures` name scripts of tests/fixtures run on it in turn.
+    void makeDatabase(const QStringList &fixtures = {});
     // Statements run on the database (committed one by one) while no data module is attached.
     void exec(const QStringList &statements);
     QVariant scalar(const QString &sql);

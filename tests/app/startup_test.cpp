@@ -20,6 +20,8 @@
 namespace {
 
 const QString UpgradeError = QStringLiteral("message:Ошибка обновления базы данных. Обратитесь к разработчику!");
+// A database at version 1, as the oldest ones are.
+const QStringList Version1 = {QStringLiteral("nojobdates.sql"), QStringLiteral("version1.sql")};
 
 class StartupTest : public ::testing::Test
 {
@@ -48,12 +50,12 @@ protected:
         folder.exec({QStringLiteral("update SYSTEM_PARAMS set \"VALUE\" = %1 where NAME = 'DB_VER'").arg(TDM::quoted(v))});
     }
     // A usable folder: configuration, database at the current version, one user "ivan".
-    void prepare(const QString &fixture = QString(), int role = 1)
+    void prepare(const QStringList &fixtures = {}, int role = 1)
     {
         folder.writeCfg(QByteArray());
-        folder.makeDatabase(fixture);
+        folder.makeDatabase(fixtures);
         folder.addUser(QStringLiteral("ivan"),
-                       fixture.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), role);
+                       fixtures.isEmpty() ? PasswordHash::hash(QStringLiteral("secret")) : QStringLiteral("secret"), role);
     }
     QStringList writeStatementsDuring(const std::function<void()> &action)
     {
@@ -192,9 +194,51 @@ TEST_F(StartupTest, CurrentOrNewerOrNonPositiveVersionSendsNoChange)
     }
 }
 
+// A database of the current version made before the jobs carried the date
+// of their order gets it at the next start, once: the stored jobs are dated
+// without counting as edited, and the hours are read by the dates.
+TEST_F(StartupTest, JobsOfAnOlderDatabaseGetTheirOrderDatesOnce)
+{
+    prepare({QStringLiteral("nojobdates.sql")});
+    folder.exec(
+        {QStringLiteral("insert into CLIETNS (ID, CLIENTNAME, SHORTNAME) values (900, 'Вега', 'Вега')"),
+         QStringLiteral("insert into ORDERS (ID, CLIENT_ID, ORD_DATETIME) values (900, 900, dateadd(-1 month to current_date))"),
+         QStringLiteral("insert into SPECS (ID, NAME) values (900, 'Грузчик')"),
+         QStringLiteral("insert into ORDER_POINTS (ID, ODR_ID, SPEC_ID, STARTTIME, ENDTIME, PLANWORKERSNUM) "
+                        "values (900, 900, 900, '09:00', '13:00', 1)"),
+         QStringLiteral("insert into WORKERS (ID, FIO, FIO_SHORT) values (900, 'Рабочий', 'Рабочий')"),
+         QStringLiteral("insert into WORKER_JOBS (ID, ORDER_POINT_ID, WORKER_ID, HOURS) values (900, 900, 900, 4)")});
+    const QVariant jobStamp = folder.scalar("select UPDATE_DATETIME from WORKER_JOBS where ID = 900");
+    ASSERT_TRUE(start()) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    stop();
+
+    auto count = [&](const char *sql) { return folder.scalar(sql).toInt(); };
+    EXPECT_EQ(
+        count("select count(*) from WORKER_JOBS j join ORDERS o on o.ID = 900 where j.ID = 900 and j.JOB_DATE = o.ORD_DATETIME"),
+        1);
+    EXPECT_EQ(folder.scalar("select UPDATE_DATETIME from WORKER_JOBS where ID = 900"), jobStamp);
+    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'WORKER_JOBS_WORKER_DATE'"), 1);
+    EXPECT_EQ(count("select cast(CURMONTHHOURS + LASTMONTHHOURS as integer) from GETWORKEDHOURS(900)"), 4);
+    // New jobs are dated by the triggers the step made.
+    folder.exec({QStringLiteral("insert into WORKER_JOBS (ID, ORDER_POINT_ID, WORKER_ID, HOURS) values (901, 900, 900, 2)")});
+    EXPECT_EQ(count("select count(*) from WORKER_JOBS where ID = 901 and JOB_DATE is not null"), 1);
+
+    // Done once: the next start changes nothing.
+    dm = std::make_unique<TDM>();
+    DM = dm.get();
+    ui = std::make_unique<RecordingUi>(dm.get());
+    ui->login = QStringLiteral("ivan");
+    ui->password = QStringLiteral("secret");
+    bool ok = false;
+    const QStringList writes = writeStatementsDuring([&] { ok = dm->DataModuleCreate(*ui, folder.path()); });
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(writes.filter(QStringLiteral("JOB")).isEmpty()) << qPrintable(writes.join(QLatin1Char('\n')));
+    stop();
+}
+
 TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
 {
-    prepare(QStringLiteral("version1.sql"), 0);
+    prepare(Version1, 0);
     folder.addUser(QStringLiteral("boss"), QStringLiteral("b"), 1);
     folder.copyUpdateScripts();
     // A legacy plain password in the narrow column signs in; the column is too narrow for a hash.
@@ -249,8 +293,8 @@ TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
 // leaves fresh figures alone.
 TEST_F(StartupTest, StaleIndexStatisticsAreCountedBeforeTheFirstListIsRead)
 {
-    for (const QString &fixture : {QString(), QStringLiteral("version1.sql")}) {
-        SCOPED_TRACE(qPrintable(fixture));
+    for (const QStringList &fixture : {QStringList(), Version1}) {
+        SCOPED_TRACE(qPrintable(fixture.join(QLatin1Char(' '))));
         folder.writeCfg(QByteArray());
         QFile::remove(folder.file(QString::fromLatin1(TDM::DbFileName)));
         folder.makeDatabase(fixture);
@@ -365,7 +409,7 @@ TEST_F(StartupTest, HalfDoneStepCompletesOnTheNextStart)
         SCOPED_TRACE(c.name);
         ProgramFolder f;
         f.writeCfg(QByteArray());
-        f.makeDatabase(QStringLiteral("version1.sql"));
+        f.makeDatabase(Version1);
         f.addUser(QStringLiteral("ivan"), QStringLiteral("secret"), 1);
         f.copyUpdateScripts();
         f.exec(c.leftOver);
@@ -445,7 +489,7 @@ TEST_F(StartupTest, AnUnusableEngineFolderEndsStartUpBeforeTheConnection)
 // is kept when BRANTEL_SHOTS_DIR is set).
 TEST_F(StartupTest, DirectorGetsTheMainWindow)
 {
-    prepare(QString(), 1);
+    prepare({}, 1);
     ASSERT_TRUE(start());
     TMF mf;
     mf.FormCreate();

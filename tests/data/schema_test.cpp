@@ -251,3 +251,33 @@ TEST(Schema, ProceduresReadTheAgencyData)
             .toString(),
         "2 3 3 12.0000 3000.0000 8.5000");
 }
+
+// Every job carries the date of its order: set when it is stored, followed
+// when the order's date or the point's order changes, which leaves the job's
+// UPDATE_DATETIME alone (nobody edited the job).
+TEST(Schema, JobsCarryTheDateOfTheirOrder)
+{
+    TestDb db;
+    const SmallAgency a = makeAgency(db);
+    AgencyBuilder b(db);
+    const qint64 job = b.job(a.point, a.worker, {.hours = "4"});
+    auto jobDate = [&] { return db.scalar(QStringLiteral("select JOB_DATE from WORKER_JOBS where ID = %1").arg(job)).toDate(); };
+    auto stamp = [&] { return db.scalar(QStringLiteral("select UPDATE_DATETIME from WORKER_JOBS where ID = %1").arg(job)); };
+    EXPECT_EQ(jobDate(), db.scalar(QStringLiteral("select ORD_DATETIME from ORDERS where ID = %1").arg(a.order)).toDate());
+
+    const QVariant stored = stamp();
+    const QDate moved = QDate::currentDate().addMonths(-1);
+    db.exec(QStringLiteral("update ORDERS set ORD_DATETIME = '%1' where ID = %2").arg(moved.toString(Qt::ISODate)).arg(a.order));
+    EXPECT_EQ(jobDate(), moved);
+    const QDate other(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    const qint64 otherOrder = b.order(a.client, other);
+    db.exec(QStringLiteral("update ORDER_POINTS set ODR_ID = %1 where ID = %2").arg(otherOrder).arg(a.point));
+    EXPECT_EQ(jobDate(), other);
+    EXPECT_EQ(stamp(), stored);
+    // The hours follow the date: the job now counts in this month.
+    EXPECT_EQ(db.scalar(QStringLiteral("select CURMONTHHOURS || '' from GETWORKEDHOURS(%1)").arg(a.worker)).toString(), "4.0000");
+
+    // A value given by whoever writes the job does not stand: the order decides.
+    db.exec(QStringLiteral("update WORKER_JOBS set JOB_DATE = '2001-01-01', COMMS = 'x' where ID = %1").arg(job));
+    EXPECT_EQ(jobDate(), other);
+}
