@@ -423,19 +423,28 @@ BENCHMARK(BM_SelectionDialogClientFilter)->ArgName("replacement")->Arg(1)->Arg(0
 // the list read again and the counts).
 qint64 firstNumber(TDM &dm, const char *sql) { return dm.readValue(QString::fromLatin1(sql)).toLongLong(); }
 
-void BM_OrdersChooseBusiestClient(benchmark::State &state)
+// Argument 0: the client with the most orders; 1000: the client whose
+// number of orders is nearest to a thousand.
+void BM_OrdersChooseClient(benchmark::State &state)
 {
     auto r = makeRegister(state, true);
     if (!r) { return; }
     TDM &dm = r->dm();
-    const qint64 client = firstNumber(dm, "select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc");
+    const qint64 client =
+        state.range(0) == 0
+            ? firstNumber(dm, "select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by count(*) desc")
+            : dm.readValue(QStringLiteral("select first 1 CLIENT_ID from ORDERS group by CLIENT_ID order by abs(count(*) - %1)")
+                               .arg(state.range(0)))
+                  .toLongLong();
     for (auto _ : state) {
         dm.Men_OpenClientOrders(client);
         dm.Men_ReloadOrder();
     }
-    state.counters["orders"] = dm.Men_Ord_Q->rowCount();
+    state.counters["orders"] =
+        dm.readValue(QStringLiteral("select count(*) from ORDERS where CLIENT_ID = %1").arg(client)).toLongLong();
+    state.counters["jobs"] = dm.Men_Jobs_Q->rowCount();
 }
-BENCHMARK(BM_OrdersChooseBusiestClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrdersChooseClient)->ArgName("orders")->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 qint64 largestOrder(TDM &dm)
 {
@@ -461,7 +470,7 @@ void BM_OrdersMoveToLargestOrder(benchmark::State &state)
     state.counters["points"] = dm.Men_OrdPoints_Q->rowCount();
     state.counters["jobs"] = dm.Men_Jobs_Q->rowCount();
 }
-BENCHMARK(BM_OrdersMoveToLargestOrder)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrdersMoveToLargestOrder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OrdersSaveJob(benchmark::State &state)
 {
@@ -494,7 +503,7 @@ void BM_OrdersSaveJob(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_OrdersSaveJob)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrdersSaveJob)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }   // namespace
 

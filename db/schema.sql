@@ -356,6 +356,8 @@ CREATE INDEX WORKER_JOBS_IDX1 ON WORKER_JOBS (WORKER_ID);
 /* The jobs of a worker on some days: his hours of this month and the previous one. */
 CREATE INDEX WORKER_JOBS_WORKER_DATE ON WORKER_JOBS (WORKER_ID, JOB_DATE);
 CREATE INDEX ORDERS_IDX2 ON ORDERS (CLIENT_ID);
+/* The orders of a client newest first, read a screen at a time without a sort. */
+CREATE DESCENDING INDEX ORDERS_CLIENT_DATE_DESC ON ORDERS (CLIENT_ID, ORD_DATETIME);
 /* The worker register reads workers in short-name order. */
 CREATE INDEX WORKERS_FIO_SHORT_IDX ON WORKERS (FIO_SHORT, ID);
 

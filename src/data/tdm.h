@@ -135,6 +135,8 @@ public:
     void WidenUserPass();
     // Adds the worker register's index to databases made without it.
     void AddRegisterIndex();
+    // Adds the index of a client's orders newest first to databases made without it.
+    void AddClientOrdersIndex();
     // Gives databases made without it the order date on every job (see jobdates.sql).
     void AddJobDates();
 

@@ -95,6 +95,8 @@ void TdmOrders::createOrdersDataset()
                                 .modifyOnly = {QStringLiteral("IS_CLOSED")},
                                 .generator = QStringLiteral("GEN_ORDERS_ID"),
                                 .keyPolicy = Dataset::KeyPolicy::OnNewRow,
+                                // A client of many years: the newest screens first, the rest as the list scrolls.
+                                .fetchBlock = 200,
                             },
                             &m);
 

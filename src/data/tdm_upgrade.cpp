@@ -138,6 +138,11 @@ bool TDM::UpgradeDB(QString &message)
         // Only the register's speed depends on it; another start tries again.
     }
     try {
+        AddClientOrdersIndex();
+    } catch (const DbError &) {
+        // Only the order list's speed depends on it; another start tries again.
+    }
+    try {
         AddJobDates();
     } catch (const DbError &) {
         // Hours keep being read through the orders until another start completes it.
@@ -187,6 +192,12 @@ void TDM::AddJobDates()
         UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKER_JOBS_WORKER_DATE ON WORKER_JOBS (WORKER_ID, JOB_DATE)"));
     }
     runBuiltInScript(DB, QStringLiteral("workedhours.sql"));
+}
+
+void TDM::AddClientOrdersIndex()
+{
+    if (indexExists(*this, "ORDERS_CLIENT_DATE_DESC")) { return; }
+    UpdateDBbySQL(QStringLiteral("CREATE DESCENDING INDEX ORDERS_CLIENT_DATE_DESC ON ORDERS (CLIENT_ID, ORD_DATETIME)"));
 }
 
 void TDM::AddRegisterIndex()
