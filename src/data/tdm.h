@@ -17,6 +17,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class StartupUi;
 
@@ -139,6 +140,9 @@ public:
     void AddClientOrdersIndex();
     // Gives databases made without it the order date on every job (see jobdates.sql).
     void AddJobDates();
+    // Every job carries its order's date (the step above is complete), so
+    // statements may find a worker's jobs of some days by it.
+    bool jobDatesReady();
 
 signals:
     // For the status pane: the server's text of a refused save.
@@ -152,6 +156,7 @@ private:
     Dataset *define(const DatasetDef &def) { return makeDataset(DB, def, this); }
     void runOnCustRW(const QString &sql);
     QMetaObject::Connection IBSQLMonitor1;
+    std::optional<bool> m_jobDatesReady;   // read once per data module
 
     // The transactions and datasets of each subsystem, made in its own file.
     void createCatalogDatasets();

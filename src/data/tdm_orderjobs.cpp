@@ -329,7 +329,7 @@ WorkerFreeResult TdmOrders::searchWorkerJob(qint64 jobId, qint64 workerId, const
     Dataset *q = m.CustRQuery;
     q->close();
     m.CustRTr->commitIfActive();
-    q->setSelectSql(WorkerFreeSql::search());
+    q->setSelectSql(WorkerFreeSql::search(m.jobDatesReady()));
     q->setParam(QStringLiteral("WORKER_ID"), workerId);
     // A job meets the window only when its order is dated from the day
     // before the window begins (a night shift) to the day the window ends.

@@ -171,13 +171,19 @@ void TDM::WidenUserPass()
 // that date every job stored from now on, the dates of the stored jobs (their
 // update times kept), the index, and last the hours procedure that reads the
 // dates. The procedure reading the column marks the step done.
+bool TDM::jobDatesReady()
+{
+    if (!m_jobDatesReady) {
+        m_jobDatesReady = !readRow(QStringLiteral("select 1 from RDB$DEPENDENCIES where RDB$DEPENDENT_NAME = 'GETWORKEDHOURS' "
+                                                  "and RDB$DEPENDED_ON_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'JOB_DATE'"))
+                               .isEmpty();
+    }
+    return *m_jobDatesReady;
+}
+
 void TDM::AddJobDates()
 {
-    if (!readRow(QStringLiteral("select 1 from RDB$DEPENDENCIES where RDB$DEPENDENT_NAME = 'GETWORKEDHOURS' and "
-                                "RDB$DEPENDED_ON_NAME = 'WORKER_JOBS' and RDB$FIELD_NAME = 'JOB_DATE'"))
-             .isEmpty()) {
-        return;
-    }
+    if (jobDatesReady()) { return; }
     if (!columnExists(*this, "WORKER_JOBS", "JOB_DATE")) {
         UpdateDBbySQL(QStringLiteral("ALTER TABLE WORKER_JOBS ADD JOB_DATE DATE"));
     }
@@ -192,6 +198,7 @@ void TDM::AddJobDates()
         UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKER_JOBS_WORKER_DATE ON WORKER_JOBS (WORKER_ID, JOB_DATE)"));
     }
     runBuiltInScript(DB, QStringLiteral("workedhours.sql"));
+    m_jobDatesReady = true;
 }
 
 void TDM::AddClientOrdersIndex()

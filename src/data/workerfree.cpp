@@ -43,8 +43,14 @@ WorkerFreeWindows workerFreeWindows(const QTime &start, const QTime &end, const 
 
 namespace WorkerFreeSql {
 
-QString search()
+QString search(bool byJobDate)
 {
+    if (byJobDate) {
+        return QStringLiteral(
+            "select first 1 j.ID from worker_jobs j where j.Worker_id = :WORKER_ID and j.JOB_DATE between :DATE1 and :DATE2 "
+            "and ((j.JOB_DATE + j.start_time) <= :HIGH "
+            "and (j.JOB_DATE + j.end_time + iif(j.end_time <= j.start_time, 1, 0)) >= :LOW) and j.ID <> :JOB_ID");
+    }
     return QStringLiteral(
         "select  first 1 j.ID  from worker_jobs j inner join order_points op on (j.order_point_id = op.id)  "
         "inner join orders o on (op.odr_id = o.id) where j.Worker_id = :WORKER_ID and  ord_datetime between :DATE1 and :DATE2 "

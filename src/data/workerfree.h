@@ -49,7 +49,9 @@ namespace WorkerFreeSql {
 // The first other job of the worker whose time on the calendar meets the
 // window LOW..HIGH: parameters WORKER_ID, DATE1, DATE2 (the order dates that
 // can meet the window), HIGH, LOW (timestamps) and JOB_ID (the job being saved).
-QString search();
+// byJobDate: through the order dates kept on the jobs (a short index range)
+// instead of through the worker's orders.
+QString search(bool byJobDate);
 // Order, client, date and times of a job: parameter JOB_ID.
 QString otherJob();
 // Holds the worker until the saving transaction ends (it is always rolled

@@ -126,7 +126,8 @@ TEST_F(Plans, EveryStatementOfTheAvailabilityCheckRunsOnIndexes)
 {
     ASSERT_GE(s_db->scalar(QStringLiteral("select count(*) from WORKER_JOBS")).toInt(), 4000);
     const PlanCase cases[] = {
-        {"search", WorkerFreeSql::search()},
+        {"search", WorkerFreeSql::search(true)},
+        {"search through the orders", WorkerFreeSql::search(false)},
         {"other job", WorkerFreeSql::otherJob()},
     };
     for (const PlanCase &c : cases) {
