@@ -4,7 +4,9 @@
 #include "messages.h"
 #include "tdm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 
@@ -34,6 +36,31 @@ bool StartupUiWidgets::signIn(const QString &lastLogin, QString &typedLogin)
 }
 
 void StartupUiWidgets::showMessage(const QString &text) { Msg::plain(text); }
+
+void StartupUiWidgets::showBusy(const QString &text)
+{
+    if (text.isEmpty()) {
+        if (!m_busy) { return; }
+        delete m_busy;
+        m_busy = nullptr;
+        QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (!m_busy) {
+        auto *label = new QLabel(text);
+        label->setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+        label->setMargin(24);
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setAccessibleName(text);
+        m_busy = label;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    static_cast<QLabel *>(m_busy)->setText(text);
+    m_busy->show();
+    m_busy->raise();
+    // The step runs on this thread: the window is painted before it starts.
+    for (int i = 0; i < 3; ++i) { QCoreApplication::processEvents(); }
+}
 
 void StartupUiWidgets::setApplicationTitle(const QString &title) { QCoreApplication::setApplicationName(title); }
 

@@ -23,4 +23,7 @@ public:
     virtual void setApplicationTitle(const QString &title) = 0;
     // Tells the application to end; its message loop stops at once.
     virtual void terminate() = 0;
+    // A long step of start-up begins (text: what the user waits for) or
+    // ends (empty text). Shown without a button; nothing by default.
+    virtual void showBusy(const QString &text) { Q_UNUSED(text) }
 };

@@ -17,6 +17,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class StartupUi;
@@ -140,6 +141,9 @@ public:
     void AddClientOrdersIndex();
     // Gives databases made without it the order date on every job (see jobdates.sql).
     void AddJobDates();
+    // Told when a step of the upgrade that may take minutes begins (its
+    // text) and ends (empty text); set by start-up.
+    std::function<void(const QString &)> onLongStep;
     // Every job carries its order's date (the step above is complete), so
     // statements may find a worker's jobs of some days by it.
     bool jobDatesReady();

@@ -79,7 +79,10 @@ bool TDM::DataModuleCreate(StartupUi &ui, const QString &programDir)
 
     // The schema is brought up to this program's version.
     QString upgradeMessage;
-    if (!UpgradeDB(upgradeMessage)) {
+    onLongStep = [&ui](const QString &text) { ui.showBusy(text); };
+    const bool upgraded = UpgradeDB(upgradeMessage);
+    onLongStep = nullptr;
+    if (!upgraded) {
         ui.showMessage(upgradeMessage);
         return giveUp();
     }

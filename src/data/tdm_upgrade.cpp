@@ -184,6 +184,21 @@ bool TDM::jobDatesReady()
 void TDM::AddJobDates()
 {
     if (jobDatesReady()) { return; }
+    // A million jobs take minutes to date: the user is told what he waits for.
+    struct LongStep
+    {
+        const std::function<void(const QString &)> &report;
+        explicit LongStep(const std::function<void(const QString &)> &r) : report(r)
+        {
+            if (report) {
+                report(QStringLiteral("Обновление базы данных: заказы проставляются в назначения сотрудников. Подождите…"));
+            }
+        }
+        ~LongStep()
+        {
+            if (report) { report(QString()); }
+        }
+    } busy(onLongStep);
     if (!columnExists(*this, "WORKER_JOBS", "JOB_DATE")) {
         UpdateDBbySQL(QStringLiteral("ALTER TABLE WORKER_JOBS ADD JOB_DATE DATE"));
     }

@@ -42,7 +42,8 @@ class RecordingUi : public StartupUi
 {
 public:
     explicit RecordingUi(TDM *dm) : m_dm(dm) {}
-    QStringList calls;         // "title:..", "fileError:..", "connectError", "message:..", "terminate", "signIn:<last login>"
+    QStringList calls;         // "title:..", "fileError:..", "connectError", "message:..", "terminate", "signIn:<last login>",
+                               // "busy:<text>" and "busy:" (a long step begins and ends)
     QString login, password;   // what the user types
     bool abandon = false;
 
@@ -52,6 +53,7 @@ public:
     void showMessage(const QString &text) override { calls << QStringLiteral("message:") + text; }
     void setApplicationTitle(const QString &title) override { calls << QStringLiteral("title:") + title; }
     void terminate() override { calls << QStringLiteral("terminate"); }
+    void showBusy(const QString &text) override { calls << QStringLiteral("busy:") + text; }
 
 private:
     TDM *m_dm;

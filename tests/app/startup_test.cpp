@@ -210,6 +210,11 @@ TEST_F(StartupTest, JobsOfAnOlderDatabaseGetTheirOrderDatesOnce)
          QStringLiteral("insert into WORKER_JOBS (ID, ORDER_POINT_ID, WORKER_ID, HOURS) values (900, 900, 900, 4)")});
     const QVariant jobStamp = folder.scalar("select UPDATE_DATETIME from WORKER_JOBS where ID = 900");
     ASSERT_TRUE(start()) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    // The user sees what he waits for while the jobs are dated, and then no more.
+    const QStringList busy = ui->calls.filter(QStringLiteral("busy:"));
+    ASSERT_EQ(busy.size(), 2) << qPrintable(ui->calls.join(QLatin1Char('\n')));
+    EXPECT_TRUE(busy.at(0).contains(QStringLiteral("Подождите")));
+    EXPECT_EQ(busy.at(1), QStringLiteral("busy:"));
     stop();
 
     auto count = [&](const char *sql) { return folder.scalar(sql).toInt(); };
