@@ -46,6 +46,17 @@ const char *const PlanWorkerJobs =
     "  UPDATE_DATETIME\n"
     "from worker_jobs  where worker_ID  = :Worker_ID   order by ORD_DATE DESC, start_Time Desc, ID";
 
+const char *const PlanWorkerJobsRefresh =
+    "Select ID, ORDER_POINT_ID, PAYED, (select Closed from CHECK_ORD_CLOSED(0, ORDER_POINT_ID)) IS_CLOSED,\n"
+    "  (select odr_id from order_points where order_points.id = ORDER_POINT_ID) Ord_ID,\n"
+    "  (select o.ord_datetime from orders o inner join order_points p on (p.odr_id = o.id) where p.id = ORDER_POINT_ID) ORD_DATE,\n"
+    "  WORKER_ID, (select workers.fio_short from workers where workers.id = worker_ID) WorkerName,\n"
+    "  (select Client_Sname from GET_CLIENT_BYPOINT(ORDER_POINT_ID)) Client_Name, SPEC_ID, START_TIME, END_TIME, HOURS,\n"
+    "  (Select Stavka from Get_DefJob_Stavka(Order_Point_ID,Spec_ID,Hours,Worker_ID, (select lastMonthHours from getworkedhours(Worker_ID)))) Stavka,\n"
+    "  UNIFORM, SHTRAF, TARIF, COMMS, UPDATEUSER_ID, (select LOGIN from users where Users.id = UPDATEUSER_ID) UserName,\n"
+    "  UPDATE_DATETIME\n"
+    "from worker_jobs where ID = :ID";
+
 namespace Fixed {
 
 const char *const WorkerSelectList = "\n"

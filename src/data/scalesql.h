@@ -61,6 +61,9 @@ extern const char *const OrderJobsRefresh;
 // already) and passed in as :LastMonthHours (65 ms for the thousand rows).
 // Parameters :Worker_ID and :LastMonthHours.
 extern const char *const PlanWorkerJobs;
+// The refresh of one of his jobs by :ID with the same columns (one row: his
+// hours are read for it).
+extern const char *const PlanWorkerJobsRefresh;
 
 // The fixed statements these replace, as the screens send them.
 namespace Fixed {

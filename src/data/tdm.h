@@ -152,6 +152,8 @@ private:
     void createCatalogEditorDatasets();
     void createWorkerDatasets();
     void createWorkerSpecsDatasets();
+    Dataset *defineWorkerSpecs(const QString &name, Transaction *tr);
+    Dataset *defineWorkerComms(const QString &name, Transaction *tr);
     void createWorkerSelectDatasets();
     void createClientDatasets();
     void createOrderDatasets();
