@@ -13,7 +13,8 @@
 //    shows with the counters under it, and the list read to its end;
 //  - loading the planning worker with the most jobs: the worker, his
 //    specialties and comments, his (at most 1,000) jobs read to the end and
-//    his unpaid sum.
+//    his unpaid sum;
+//  - finding workers in the worker combo by name, by number and all of them.
 #include "fbclient.h"
 #include "firebirdenv.h"
 #include "scalesql.h"
@@ -126,13 +127,16 @@ private:
 
 std::unique_ptr<Planning> *Planning::s_instance = nullptr;
 
-// range(0): 0 the first block the grid shows (with the counters), 1 the list read to its end.
+// range(0): 0 the first block the grid shows with the counters under it
+// (what the search button waits for), 1 the list read to its end, 2 the
+// counters alone, 3 the first block alone.
 void BM_PlanPointSearch(benchmark::State &state)
 {
     Planning *p = Planning::get(state);
     if (!p) { return; }
     TDM &dm = p->dm;
-    const bool all = state.range(0) != 0;
+    const int what = static_cast<int>(state.range(0));
+    const bool all = what == 1;
     p->printPlanOnce("point search", dm.PlanOrdPointsDefSQL + p->clause + QStringLiteral(" order by ord_dateTime, StartTime"));
     p->printPlanOnce("point counters", QStringLiteral("select sum(op.PLANWORKERSNUM), sum((select count(*) from WORKER_JOBS j "
                                                       "where j.ORDER_POINT_ID = op.ID)) from ORDER_POINTS op inner join orders "
@@ -142,12 +146,9 @@ void BM_PlanPointSearch(benchmark::State &state)
     PlanCounts counts;
     try {
         for (auto _ : state) {
-            dm.Plan_Search(p->clause);
-            if (all) {
-                dm.Plan_Ord_Points_Q->fetchAll();
-            } else {
-                counts = dm.Plan_CountPoints(p->clause);
-            }
+            if (what != 2) { dm.Plan_Search(p->clause); }
+            if (all) { dm.Plan_Ord_Points_Q->fetchAll(); }
+            if (what == 0 || what == 2) { counts = dm.Plan_CountPoints(p->clause); }
             rows = dm.Plan_Ord_Points_Q->rowCount();
         }
     } catch (const DbError &e) {
@@ -155,9 +156,9 @@ void BM_PlanPointSearch(benchmark::State &state)
         return;
     }
     state.counters["rows"] = rows;
-    if (!all) { state.counters["needed"] = static_cast<double>(counts.needed); }
+    if (what == 0 || what == 2) { state.counters["needed"] = static_cast<double>(counts.needed); }
 }
-BENCHMARK(BM_PlanPointSearch)->ArgName("read_all")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanPointSearch)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_PlanWorkerLoad(benchmark::State &state)
 {
@@ -185,6 +186,31 @@ void BM_PlanWorkerLoad(benchmark::State &state)
     state.counters["jobs"] = rows;
 }
 BENCHMARK(BM_PlanWorkerLoad)->Unit(benchmark::kMillisecond);
+
+// Typing in the worker combo: range(0) 0 the third letter of a surname
+// (every worker whose short name starts with it), 1 a number, 2 the
+// drop-down opened empty (every worker not dismissed).
+void BM_PlanWorkerFind(benchmark::State &state)
+{
+    Planning *p = Planning::get(state);
+    if (!p) { return; }
+    TDM &dm = p->dm;
+    const bool byNumber = state.range(0) == 1;
+    const bool everyone = state.range(0) == 2;
+    const QString typed = byNumber ? QString::number(p->worker) : QStringLiteral("Ива");
+    p->printPlanOnce(byNumber ? "worker by number" : "worker by name",
+                     byNumber ? QStringLiteral("Select ID, w.fio_short from Workers w where ID = %1 and IsOLD = 0").arg(p->worker)
+                              : QStringLiteral("Select ID, w.fio_short from Workers w where upper(w.fio_short) starting :FIO and IsOLD = 0"));
+    qsizetype found = 0;
+    try {
+        for (auto _ : state) { found = everyone ? dm.Plan_AllWorkers().size() : dm.Plan_FindWorkers(typed).size(); }
+    } catch (const DbError &e) {
+        state.SkipWithError(e.message().toStdString().c_str());
+        return;
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_PlanWorkerFind)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }   // namespace
 

@@ -353,6 +353,9 @@ CREATE INDEX WORKER_JOBS_IDX1 ON WORKER_JOBS (WORKER_ID);
 CREATE INDEX ORDERS_IDX2 ON ORDERS (CLIENT_ID);
 /* The worker register reads workers in short-name order. */
 CREATE INDEX WORKERS_FIO_SHORT_IDX ON WORKERS (FIO_SHORT, ID);
+/* The planning tab finds workers by the beginning of their short name,
+   upper-cased. */
+CREATE INDEX WORKERS_FIO_UPPER_IDX ON WORKERS COMPUTED BY (UPPER(FIO_SHORT));
 
 /* --------------------------------------------------------------- triggers */
 

@@ -133,6 +133,8 @@ public:
     void WidenUserPass();
     // Adds the worker register's index to databases made without it.
     void AddRegisterIndex();
+    // Adds the index of upper-cased short names to databases made without it.
+    void AddWorkerNameIndex();
 
 signals:
     // For the status pane: the server's text of a refused save.

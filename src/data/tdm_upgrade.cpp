@@ -138,6 +138,11 @@ bool TDM::UpgradeDB(QString &message)
         // Only the register's speed depends on it; another start tries again.
     }
     try {
+        AddWorkerNameIndex();
+    } catch (const DbError &) {
+        // Only the speed of finding a worker by name depends on it; another start tries again.
+    }
+    try {
         AddWorkerJobLocks();
     } catch (const DbError &) {
         // Saving a job says what is missing; another start tries again.
@@ -160,4 +165,13 @@ void TDM::AddRegisterIndex()
 {
     if (indexExists(*this, "WORKERS_FIO_SHORT_IDX")) { return; }
     UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKERS_FIO_SHORT_IDX ON WORKERS (FIO_SHORT, ID)"));
+}
+
+// The same for the index that finds workers by the beginning of their short
+// name upper-cased (the planning tab's worker combo): without it every
+// keystroke reads the whole register.
+void TDM::AddWorkerNameIndex()
+{
+    if (indexExists(*this, "WORKERS_FIO_UPPER_IDX")) { return; }
+    UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKERS_FIO_UPPER_IDX ON WORKERS COMPUTED BY (UPPER(FIO_SHORT))"));
 }

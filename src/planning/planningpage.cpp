@@ -154,7 +154,7 @@ PlanningPage::PlanningPage(QWidget *parent) : QWidget(parent)
     DM->planningWorkerId = [this] { return planningWorkerId(); };
     // A saved job of the point list may be the planning worker's.
     DM->Plan_PointJobSaved = [this](qint64 workerId) {
-        if (workerId && workerId == planningWorkerId()) { PlanWorkerChangerChange(); }
+        if (workerId && workerId == planningWorkerId()) { reloadPlanningWorker(); }
         UpdatePlanCounts();
     };
     DM->Plan_WorkerJobSaved = [this] { UpdatePlanCounts(); };
@@ -400,7 +400,7 @@ void PlanningPage::reloadClientChoices()
 
 void PlanningPage::PlanTabShow()
 {
-    PlanWorkerChangerChange();
+    reloadPlanningWorker();
     UpdatePlanTables();
 }
 
@@ -490,7 +490,10 @@ void PlanningPage::Plan_OrdPoints_ViewDblClick()
     const bool ran = runGuarded([&] { booked = DM->Plan_BookWorker(); });
     DM->OnWorkerOverlap = overlap;
     DM->OnWorkerNear = near;
-    if (ran && booked) { UpdatePlanTables(); }
+    if (!ran || !booked) { return; }
+    // His panel counts the new job (this month's hours), his list stays on it.
+    reloadPlanningWorker();
+    UpdatePlanTables();
 }
 
 void PlanningPage::Plan_PointJobs_ViewKeyDown(int key, Qt::KeyboardModifiers modifiers)

@@ -512,6 +512,20 @@ void PlanningPage::PlanWorkerChangerChange()
     DM->Plan_OpenWorkerJobs(id);
 }
 
+void PlanningPage::reloadPlanningWorker()
+{
+    const qint64 id = planningWorkerId();
+    if (!id) {
+        PlanWorkerChangerChange();
+        return;
+    }
+    Dataset *jobs = DM->Plan_WorkerJobs_Q;
+    const QVariant job = jobs->isOpen() && jobs->currentRow() >= 0 ? jobs->value(QStringLiteral("ID")) : QVariant();
+    DM->Plan_OpenWorker(id);
+    PlanWorkerChanger->check();
+    if (!job.isNull() && jobs->isOpen()) { jobs->locate(QStringLiteral("ID"), job); }
+}
+
 void PlanningPage::PlanWorkerFio_lblDblClick()
 {
     if (const qint64 id = planningWorkerId()) { emit openWorkerCard(id); }

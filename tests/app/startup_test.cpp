@@ -212,8 +212,10 @@ TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
     EXPECT_EQ(count("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = 'CHECK_ORD_CLOSED'"), 1);
     EXPECT_EQ(
         count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ORDERS_IDX1', 'ORDERS_IDX2', 'WORKER_JOBS_IDX1')"), 3);
-    // The register's index, which the oldest databases lack, is added too.
-    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'WORKERS_FIO_SHORT_IDX'"), 1);
+    // The register's indexes, which the oldest databases lack, are added too.
+    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('WORKERS_FIO_SHORT_IDX', "
+                    "'WORKERS_FIO_UPPER_IDX')"),
+              2);
     EXPECT_EQ(
         folder
             .scalar(

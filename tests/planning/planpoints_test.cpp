@@ -3,6 +3,7 @@
 #include "clearableedits.h"
 #include "datagrid.h"
 #include "planningfixture.h"
+#include "shots.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -170,7 +171,7 @@ TEST_F(PlanningTab, ABookingShowsAtOnceInBothJobListsAndRaisesThePlannedCount)
 {
     const qint64 client = agency.client(QStringLiteral("ООО Ромашка"));
     const qint64 spec = agency.spec(QStringLiteral("Грузчик"), {.workerRate = 150});
-    const qint64 order = agency.order(client, QDate::currentDate().addDays(1));
+    const qint64 order = agency.order(client, QDate::currentDate());
     const qint64 point = agency.point(order, spec, QTime(9, 0), QTime(14, 0), {.planned = 2});
     const qint64 other = agency.worker(QStringLiteral("Соколов Семён"));
     const qint64 earlier = agency.job(point, other, {.start = QTime(9, 0), .end = QTime(14, 0), .hours = 5});
@@ -178,6 +179,7 @@ TEST_F(PlanningTab, ABookingShowsAtOnceInBothJobListsAndRaisesThePlannedCount)
     showPage();
     loadWorker(w);
     EXPECT_EQ(page->Plan_Planed_Lbl->text(), QStringLiteral("1"));
+    EXPECT_EQ(page->PlanCurMonth_lbl->text(), QStringLiteral("0,00"));
     EXPECT_TRUE(page->Plan_WorkerJobs_View->isShowingEmptyText());
 
     Msg::queueAnswer(Msg::Yes);
@@ -199,6 +201,8 @@ TEST_F(PlanningTab, ABookingShowsAtOnceInBothJobListsAndRaisesThePlannedCount)
     EXPECT_EQ(page->Plan_Planed_Lbl->text(), QStringLiteral("2"));
     EXPECT_EQ(page->Plan_NotPayed_lbl->text(), QStringLiteral("750,00"));
     EXPECT_EQ(dm().Plan_CurrentPointId(), point) << "the list stays on the point";
+    EXPECT_EQ(page->PlanCurMonth_lbl->text(), QStringLiteral("5,00")) << "the panel counts the new job";
+    EXPECT_TRUE(Shots::take(page.get(), QStringLiteral("shot_planning_tab")));
 }
 
 // Planned hours: a window across midnight, and equal start and end as a
