@@ -9,6 +9,9 @@
 
 namespace {
 
+// The point's comment is read by its key after the sort (like the procedure
+// columns), so that the points of a few months sort without carrying their
+// 1,000-character comments.
 const char *const PlanOrdPointsColumns =
     "op.ID, op.ODR_ID, o.ORD_DATETIME, o.IS_CLOSED,\n"
     "  (select Client_SName from GET_CLIENT_BYORD(op.ODR_ID)) CLIENT_NAME,\n"
@@ -18,7 +21,8 @@ const char *const PlanOrdPointsColumns =
     "  (select FILLSTATUS from GET_ORD_FILLSTATE(op.ID)) FILLSTATUS,\n"
     "  (select FILL_STR from GET_ORD_FILLSTATE(op.ID)) FILL_STR,\n"
     "  op.GEND_ID, (select NAME from GETNAMEFROMCAT(op.GEND_ID)) GEND_S,\n"
-    "  op.COMMS, op.UPDATEUSER_ID, (select LOGIN from USERS where USERS.ID = op.UPDATEUSER_ID) USERLOGIN,\n"
+    "  (select c.COMMS from ORDER_POINTS c where c.ID = op.ID) COMMS,\n"
+    "  op.UPDATEUSER_ID, (select LOGIN from USERS where USERS.ID = op.UPDATEUSER_ID) USERLOGIN,\n"
     "  op.UPDATE_DATETIME\n"
     "from ORDER_POINTS op inner join orders o on (op.odr_id = o.id)\n";
 
@@ -165,18 +169,21 @@ void TDM::createPlanningDatasets()
     Plan_WorkerJobs_Q->afterPost = [this](Dataset &d) { Plan_WorkerJobs_AfterPost(d); };
     Plan_WorkerJobs_Q->afterCancel = [this](Dataset &) { releaseWorkerLock(); };
 
-    // The planning worker: the card's columns, the telephones joined, his hours.
+    // The planning worker: the card's columns, the telephones joined, his hours
+    // of this month and the last.
     QString worker = workerCardColumnsSql();
     worker.insert(
         worker.lastIndexOf(QLatin1Char('\n')),
         QStringLiteral(
             ",\n  (coalesce(PHONE1, '') || ' ' || coalesce(PHONE2, '') || ' ' || coalesce(PHONE3, '') || ' ' || coalesce(PHONEDOM, '')) as Phones,\n"
-            "  (select CurMonthHours from GETWORKEDHOURS(w.ID)) as CurMonthHours,\n"
-            "  (select lastMonthHours from GETWORKEDHOURS(w.ID)) as lastMonthHours"));
+            "  h.CurMonthHours as CurMonthHours, h.lastMonthHours as lastMonthHours"));
+    // His hours are read once for both months.
     PlanWorker_Q = define({
         .name = QStringLiteral("PlanWorker_Q"),
         .transaction = PlanWorker_Tr,
-        .select = worker + QStringLiteral("from workers w where w.ID = :Worker_ID and  w.ISOLD = 0"),
+        .select = worker
+                  + QStringLiteral("from workers w left join GETWORKEDHOURS(w.ID) h on 1 = 1\n"
+                                   "where w.ID = :Worker_ID and  w.ISOLD = 0"),
     });
 
     Plan_WorkerSpecs_Q = defineWorkerSpecs(QStringLiteral("Plan_WorkerSpecs_Q"), Plan_WorkerSpecs_Tr);
