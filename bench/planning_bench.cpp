@@ -84,9 +84,10 @@ public:
             if (r == 0) { to = from; }
         }
         q->close();
-        worker = dm.readValue(
-                       QStringLiteral("select first 1 WORKER_ID from WORKER_JOBS group by WORKER_ID order by count(*) desc, WORKER_ID"))
-                     .toLongLong();
+        worker =
+            dm.readValue(QStringLiteral(
+                             "select first 1 WORKER_ID from WORKER_JOBS group by WORKER_ID order by count(*) desc, WORKER_ID"))
+                .toLongLong();
         dm.CustRTr->commitIfActive();
         PlanFilter f;
         f.dateFrom = from.toString(QStringLiteral("dd.MM.yyyy"));
@@ -198,9 +199,10 @@ void BM_PlanWorkerFind(benchmark::State &state)
     const bool byNumber = state.range(0) == 1;
     const bool everyone = state.range(0) == 2;
     const QString typed = byNumber ? QString::number(p->worker) : QStringLiteral("Ива");
-    p->printPlanOnce(byNumber ? "worker by number" : "worker by name",
-                     byNumber ? QStringLiteral("Select ID, w.fio_short from Workers w where ID = %1 and IsOLD = 0").arg(p->worker)
-                              : QStringLiteral("Select ID, w.fio_short from Workers w where upper(w.fio_short) starting :FIO and IsOLD = 0"));
+    p->printPlanOnce(
+        byNumber ? "worker by number" : "worker by name",
+        byNumber ? QStringLiteral("Select ID, w.fio_short from Workers w where ID = %1 and IsOLD = 0").arg(p->worker)
+                 : QStringLiteral("Select ID, w.fio_short from Workers w where upper(w.fio_short) starting :FIO and IsOLD = 0"));
     qsizetype found = 0;
     try {
         for (auto _ : state) { found = everyone ? dm.Plan_AllWorkers().size() : dm.Plan_FindWorkers(typed).size(); }

@@ -43,8 +43,7 @@ const char *const PointJobsColumns =
     "from worker_jobs ";
 
 // The worker's (and the workers') choice text: short name, "(№", number, ")".
-const char *const WorkerChoiceColumns =
-    "Select ID, w.fio_short || '(№'|| (select UCHNUM from getuchnum(w.ID)) || ')' NAME ";
+const char *const WorkerChoiceColumns = "Select ID, w.fio_short || '(№'|| (select UCHNUM from getuchnum(w.ID)) || ')' NAME ";
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
 
@@ -83,7 +82,9 @@ QString GetPlanFiltrSQL(const PlanFilter &f)
         clause += clause.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ");
         clause += condition;
     };
-    auto quoted = [](const QString &text) { return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    auto quoted = [](const QString &text) {
+        return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
     if (f.specId) { add(QStringLiteral(" spec_ID = %1").arg(f.specId)); }
     if (!f.dateFrom.isEmpty() && !f.dateTo.isEmpty()) {
         add(QStringLiteral("  (ord_datetime between ") + quoted(f.dateFrom) + QStringLiteral(" and ") + quoted(f.dateTo)
@@ -143,9 +144,7 @@ void TDM::createPlanningDatasets()
     });
     Plan_PointJobs_Q->setInsertSql(QString());
     Plan_PointJobs_Q->onFieldChange = [this](Dataset &d, const QString &f) { Plan_PointJobs_FieldChanged(d, f); };
-    Plan_PointJobs_Q->beforePost = [this](Dataset &d) {
-        d.setValue(QStringLiteral("UPDATEUSER_ID"), qint64(CurrentUser.ID));
-    };
+    Plan_PointJobs_Q->beforePost = [this](Dataset &d) { d.setValue(QStringLiteral("UPDATEUSER_ID"), qint64(CurrentUser.ID)); };
     Plan_PointJobs_Q->afterPost = [this](Dataset &d) { Plan_PointJobs_AfterPost(d); };
 
     // The planning worker's jobs: a director ticks "Расч." here (the only
@@ -235,8 +234,9 @@ void TdmPlanning::Plan_OpenWorkerJobs(qint64 workerId)
     d->setParam(QStringLiteral("Worker_ID"), workerId);
     // Every row is his: his previous month's hours are read once, with him.
     d->setParam(QStringLiteral("LastMonthHours"),
-                workerId == Plan_WorkerId() ? money(Plan_WorkerLastMonthHours())
-                                            : pdm().readValue(QStringLiteral("select lastMonthHours from getworkedhours(%1)").arg(workerId)));
+                workerId == Plan_WorkerId()
+                    ? money(Plan_WorkerLastMonthHours())
+                    : pdm().readValue(QStringLiteral("select lastMonthHours from getworkedhours(%1)").arg(workerId)));
     d->open();
 }
 
@@ -336,10 +336,9 @@ void TdmPlanning::Plan_WorkerJobs_BeforePost(Dataset &d)
     TDM &m = pdm();
     if (!m.DoWorkerCheck || d.state() != Dataset::Insert) { return; }
     const Dataset *p = Plan_Ord_Points_Q;
-    const bool free = m.checkAndLockWorker(d.intValue(QStringLiteral("ID")), d.intValue(QStringLiteral("WORKER_ID")),
-                                           p->value(QStringLiteral("STARTTIME")).toTime(),
-                                           p->value(QStringLiteral("ENDTIME")).toTime(),
-                                           p->value(QStringLiteral("ORD_DATETIME")).toDate());
+    const bool free = m.checkAndLockWorker(
+        d.intValue(QStringLiteral("ID")), d.intValue(QStringLiteral("WORKER_ID")), p->value(QStringLiteral("STARTTIME")).toTime(),
+        p->value(QStringLiteral("ENDTIME")).toTime(), p->value(QStringLiteral("ORD_DATETIME")).toDate());
     if (!free) {
         // Refused: the user has seen the check's message; the new row goes.
         m_bookRefused = true;

@@ -33,9 +33,9 @@ QString confirmBooking(const QString &fio);
 // given or ticked (an invalid date or time: the editor is empty).
 struct PlanFilter
 {
-    qint64 specId = 0;     // 0: no specialty chosen
+    qint64 specId = 0;          // 0: no specialty chosen
     QString dateFrom, dateTo;   // the date editors' texts (day.month.year); empty: cleared
-    qint64 clientId = 0;   // 0: no client chosen
+    qint64 clientId = 0;        // 0: no client chosen
     QString timeFrom, timeTo;   // the time editors' texts (hours:minutes); empty: cleared
     bool notFilled = false;
     bool filled = false;
@@ -52,8 +52,8 @@ Money plannedShiftHours(const QTime &start, const QTime &end);
 // The sums under the order-point list.
 struct PlanCounts
 {
-    qint64 needed = 0;   // "Требуется:"
-    qint64 planned = 0;  // "Запланировано:"
+    qint64 needed = 0;    // "Требуется:"
+    qint64 planned = 0;   // "Запланировано:"
 };
 
 enum class PlanBookCheck { NoWorker, NoPoint, OrderClosed, Allowed };

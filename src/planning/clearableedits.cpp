@@ -8,8 +8,8 @@ namespace {
 // Keys that type into the editor or step it: they fill an empty editor.
 bool fillsEditor(const QKeyEvent *e)
 {
-    return !e->text().trimmed().isEmpty() || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down
-           || e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown;
+    return !e->text().trimmed().isEmpty() || e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp
+           || e->key() == Qt::Key_PageDown;
 }
 
 }   // namespace

@@ -67,7 +67,7 @@ QList<ColumnDesc> pointColumns()
     fill.width = 45;
     fill.cellStyle = [](int row) {
         return DM->Plan_Ord_Points_Q->value(row, QStringLiteral("FILLSTATUS")).toLongLong() == 1 ? QStringLiteral("GreenBody")
-                                                                                                : QStringLiteral("RedBody");
+                                                                                                 : QStringLiteral("RedBody");
     };
     ColumnDesc gend = ColumnDesc::text(QStringLiteral("Пол"), QStringLiteral("GEND_S"));
     gend.width = 45;
@@ -485,7 +485,9 @@ void PlanningPage::Plan_OrdPoints_ViewDblClick()
     DM->OnWorkerOverlap = [](const WorkerFreeResult &r) {
         Msg::warning(OrdersText::WorkerBusyCaption, TDM::workerFreeMessage(r));
     };
-    DM->OnWorkerNear = [](const WorkerFreeResult &r) { return Msg::ask(OrdersText::WorkerNearCaption, TDM::workerFreeMessage(r)); };
+    DM->OnWorkerNear = [](const WorkerFreeResult &r) {
+        return Msg::ask(OrdersText::WorkerNearCaption, TDM::workerFreeMessage(r));
+    };
     bool booked = false;
     const bool ran = runGuarded([&] { booked = DM->Plan_BookWorker(); });
     DM->OnWorkerOverlap = overlap;

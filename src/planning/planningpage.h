@@ -50,12 +50,12 @@ public:
     void Plan_WorkerSelect_CBSelect();                      // an item chosen (or Enter)
     void Plan_WorkerLeft_BtnClick();
     void Plan_WorkerRight_btnClick();
-    void PlanWorkerFiltr_btnClick();                        // the selection dialog
-    void PlanWorkerChangerChange();                         // the panel reload
+    void PlanWorkerFiltr_btnClick();   // the selection dialog
+    void PlanWorkerChangerChange();    // the panel reload
     // Reads the planning worker again (his hours, a dismissal) and reloads
     // the panel, his jobs staying on the current one.
     void reloadPlanningWorker();
-    void PlanWorkerFio_lblDblClick();                       // the worker's card
+    void PlanWorkerFio_lblDblClick();   // the worker's card
     // "Расч." double click on a job of a closed order (director).
     void Plan_WorkerJobs_ViewDblClick(const QString &field);
     qint64 planningWorkerId() const;

@@ -66,7 +66,7 @@ QList<ColumnDesc> workerJobColumns()
     payed.width = 45;
     payed.cellStyle = [](int row) {
         return DM->Plan_WorkerJobs_Q->value(row, QStringLiteral("PAYED")).toLongLong() == 1 ? QStringLiteral("GreenBody")
-                                                                                           : QString();
+                                                                                            : QString();
     };
     cols << payed;
     ColumnDesc date = ColumnDesc::text(QStringLiteral("Дата"), QStringLiteral("ORD_DATE"));
@@ -110,8 +110,8 @@ QList<ColumnDesc> workerJobColumns()
     ColumnDesc comms = ColumnDesc::text(QStringLiteral("Примечания"), QStringLiteral("COMMS"));
     comms.readOnly = true;
     cols << comms;
-    for (const char *f : {"ID", "ORDER_POINT_ID", "IS_CLOSED", "ORD_ID", "WORKER_ID", "WORKERNAME", "SPEC_ID",
-                          "UPDATEUSER_ID", "USERNAME", "UPDATE_DATETIME"}) {
+    for (const char *f : {"ID", "ORDER_POINT_ID", "IS_CLOSED", "ORD_ID", "WORKER_ID", "WORKERNAME", "SPEC_ID", "UPDATEUSER_ID",
+                          "USERNAME", "UPDATE_DATETIME"}) {
         ColumnDesc c = ColumnDesc::text(QString(), QString::fromLatin1(f));
         c.hidden = true;
         cols << c;
@@ -146,7 +146,9 @@ QWidget *PlanningPage::buildWorkerSide()
     connect(Plan_WorkerSelect_CB->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString &t) { runGuarded([&] { Plan_WorkerSelect_CBChange(t); }); });
     connect(Plan_WorkerSelect_CB, &QComboBox::activated, this, [this] {
-        if (!m_loadingCombo) { runGuarded([this] { Plan_WorkerSelect_CBSelect(); }); }
+        if (!m_loadingCombo) {
+            runGuarded([this] { Plan_WorkerSelect_CBSelect(); });
+        }
     });
     connect(Plan_WorkerSelect_CB->lineEdit(), &QLineEdit::returnPressed, this,
             [this] { runGuarded([this] { Plan_WorkerSelect_CBSelect(); }); });
@@ -325,7 +327,10 @@ QWidget *PlanningPage::buildWorkerJobs()
 
 // ---------------------------------------------------------------- the choice
 
-qint64 PlanningPage::planningWorkerId() const { return PlanWorkerChanger && !PlanWorkerChanger->isEmpty() ? PlanWorkerChanger->id() : 0; }
+qint64 PlanningPage::planningWorkerId() const
+{
+    return PlanWorkerChanger && !PlanWorkerChanger->isEmpty() ? PlanWorkerChanger->id() : 0;
+}
 
 void PlanningPage::setFilterButtonColour(const char *colour)
 {
@@ -411,8 +416,7 @@ void PlanningPage::stepWorker(int delta)
         const QSignalBlocker block(cb);
         cb->setCurrentIndex(i + delta);
         Plan_WorkerSelect_CBSelect();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void PlanningPage::Plan_WorkerLeft_BtnClick() { stepWorker(-1); }
@@ -489,10 +493,10 @@ void PlanningPage::PlanWorkerChangerChange()
     const bool lkm = w->intValue(QStringLiteral("HAVELKM")) == 1;
     Plan_WorkerLKM_CB->setChecked(lkm);
     const QVariant lkmDate = w->value(QStringLiteral("LKMDATE"));
-    Plan_WorkerLKM_CB->setText(lkm ? QStringLiteral("ЛКМ (")
-                                         + (lkmDate.isNull() ? QString() : lkmDate.toDate().toString(QStringLiteral("dd.MM.yyyy")))
-                                         + QLatin1Char(')')
-                                   : QStringLiteral("ЛКМ"));
+    Plan_WorkerLKM_CB->setText(
+        lkm ? QStringLiteral("ЛКМ (") + (lkmDate.isNull() ? QString() : lkmDate.toDate().toString(QStringLiteral("dd.MM.yyyy")))
+                  + QLatin1Char(')')
+            : QStringLiteral("ЛКМ"));
     Plan_WorkerFreeCand_CB->setChecked(w->intValue(QStringLiteral("ISFREECAND")) == 1);
     PlanLastMonth_lbl->setText(OrderGridText::money(w->value(QStringLiteral("LASTMONTHHOURS"))));
     PlanCurMonth_lbl->setText(OrderGridText::money(w->value(QStringLiteral("CURMONTHHOURS"))));

@@ -98,8 +98,7 @@ void loadWorkerComms(qint64 workerId)
     DM->WorkerComms_Q->last();
 }
 
-WorkerSpecsGrid::WorkerSpecsGrid(QWidget *parent, Dataset *ds)
-    : DataGrid(ds ? ds : DM->WorkerSpecs_Q, specsColumns(), parent)
+WorkerSpecsGrid::WorkerSpecsGrid(QWidget *parent, Dataset *ds) : DataGrid(ds ? ds : DM->WorkerSpecs_Q, specsColumns(), parent)
 {
     setObjectName(QStringLiteral("Plan_WorkerSpecs_View"));
     installWorkerGridHandlers(dataset(), nullptr);
@@ -116,8 +115,7 @@ void WorkerSpecsGrid::Plan_WorkerSpecs_ViewCLIENT_IDPropertiesInitPopup()
     if (!DM->ClientsList_Q->isOpen() && DM->DB->isOpen()) { DM->ClientsList_Q->open(); }
 }
 
-WorkerCommsGrid::WorkerCommsGrid(QWidget *parent, Dataset *ds)
-    : DataGrid(ds ? ds : DM->WorkerComms_Q, commsColumns(), parent)
+WorkerCommsGrid::WorkerCommsGrid(QWidget *parent, Dataset *ds) : DataGrid(ds ? ds : DM->WorkerComms_Q, commsColumns(), parent)
 {
     setObjectName(QStringLiteral("Plan_WorkerComm_View"));
     installWorkerGridHandlers(nullptr, dataset());

@@ -20,8 +20,7 @@ TEST(PlanningPlans, SearchesReadTheBigTablesByIndex)
         {"worker jobs", dm.Plan_WorkerJobs_Q->selectSql()},
         {"worker", dm.PlanWorker_Q->selectSql()},
         {"unpaid", QStringLiteral("select sum(Tarif) from worker_jobs where payed <> 1 and Worker_ID = 1")},
-        {"worker by name",
-         QStringLiteral("Select ID from Workers w where upper(w.fio_short) starting :FIO and IsOLD = 0")},
+        {"worker by name", QStringLiteral("Select ID from Workers w where upper(w.fio_short) starting :FIO and IsOLD = 0")},
         {"worker by number", QStringLiteral("Select ID from Workers w where ID = 1 and IsOLD = 0")},
     };
     Transaction tr(dm.DB, QStringLiteral("PlansTr"), Isolation::ReadCommittedReadOnly);

@@ -41,11 +41,19 @@ TEST(PlanFilterText, ConditionsComeInTheirOrderEachAfterWhereOrAnd)
         {{.notFilled = true}, " where " + notFilled},
         {{.filled = true}, " where " + filled},
         {{.specId = 5, .clientId = 7}, " where  spec_ID = 5 and " + client},
-        {{.dateFrom = QStringLiteral("01.06.2026"), .dateTo = QStringLiteral("15.06.2026"),
-          .timeFrom = QStringLiteral("06:00"), .timeTo = QStringLiteral("23:00"), .notFilled = true},
+        {{.dateFrom = QStringLiteral("01.06.2026"),
+          .dateTo = QStringLiteral("15.06.2026"),
+          .timeFrom = QStringLiteral("06:00"),
+          .timeTo = QStringLiteral("23:00"),
+          .notFilled = true},
          " where " + dates + " and " + times + " and " + notFilled},
-        {{.specId = 5, .dateFrom = QStringLiteral("01.06.2026"), .dateTo = QStringLiteral("15.06.2026"), .clientId = 7,
-          .timeFrom = QStringLiteral("06:00"), .timeTo = QStringLiteral("23:00"), .filled = true},
+        {{.specId = 5,
+          .dateFrom = QStringLiteral("01.06.2026"),
+          .dateTo = QStringLiteral("15.06.2026"),
+          .clientId = 7,
+          .timeFrom = QStringLiteral("06:00"),
+          .timeTo = QStringLiteral("23:00"),
+          .filled = true},
          " where  spec_ID = 5 and " + dates + " and " + client + " and " + times + " and " + filled},
     };
     for (const auto &c : cases) { EXPECT_EQ(GetPlanFiltrSQL(c.filter), c.clause); }
@@ -93,8 +101,9 @@ TEST_F(PlanningTab, TheFilterStartsOnTwoWeeksFromSixToElevenAndEachControlCanBeE
     page->Plan_ClientFiltr_Cb->setFocus();
     ASSERT_EQ(page->Plan_ClientFiltr_Cb->count(), 1);
     page->Plan_ClientFiltr_Cb->setCurrentIndex(0);
-    EXPECT_EQ(page->GetPlanFiltrSQL(),
-              QStringLiteral(" where  spec_ID = %1 and ((select Client_ID from get_client_byord(ODR_ID)) = %2)").arg(spec).arg(client));
+    EXPECT_EQ(
+        page->GetPlanFiltrSQL(),
+        QStringLiteral(" where  spec_ID = %1 and ((select Client_ID from get_client_byord(ODR_ID)) = %2)").arg(spec).arg(client));
     QTest::keyClick(page->Plan_ClientFiltr_Cb, Qt::Key_Delete);
     EXPECT_EQ(page->Plan_ClientFiltr_Cb->currentIndex(), -1);
     EXPECT_EQ(page->GetPlanFiltrSQL(), QStringLiteral(" where  spec_ID = %1").arg(spec));
@@ -152,17 +161,19 @@ TEST_F(PlanningTab, BookingIsRefusedWithoutAWorkerAndIntoAClosedOrder)
     showPage();
 
     doubleClickPoint(open);
-    EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка планирования|Не выбран сотрудник для назначения!"))) << Boxes::all().toStdString();
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Ошибка планирования|Не выбран сотрудник для назначения!")))
+        << Boxes::all().toStdString();
     loadWorker(w);
     Boxes::reset();
     doubleClickPoint(closed);
-    EXPECT_TRUE(Boxes::shown(
-        QStringLiteral("Ошибка планирования|Данный заказ закрыт! В него нельзя спланировать новых сотрудников.")))
+    EXPECT_TRUE(
+        Boxes::shown(QStringLiteral("Ошибка планирования|Данный заказ закрыт! В него нельзя спланировать новых сотрудников.")))
         << Boxes::all().toStdString();
     // Answering No to the question books nothing either.
     Boxes::reset();
     doubleClickPoint(open);
-    EXPECT_TRUE(Boxes::shown(QStringLiteral("Подтвердите назначение|Спланировать сотрудника \"Орлов Олег\" на данный пункт заказа?")))
+    EXPECT_TRUE(
+        Boxes::shown(QStringLiteral("Подтвердите назначение|Спланировать сотрудника \"Орлов Олег\" на данный пункт заказа?")))
         << Boxes::all().toStdString();
     EXPECT_EQ(count(QStringLiteral("WORKER_JOBS")), 0);
 }
@@ -187,8 +198,10 @@ TEST_F(PlanningTab, ABookingShowsAtOnceInBothJobListsAndRaisesThePlannedCount)
     const qint64 job = db.scalar(QStringLiteral("select max(ID) from WORKER_JOBS")).toLongLong();
     ASSERT_NE(job, earlier);
     EXPECT_EQ(db.scalar(QStringLiteral("select WORKER_ID from WORKER_JOBS where ID = %1").arg(job)).toLongLong(), w);
-    EXPECT_EQ(db.scalar(QStringLiteral("select HOURS from WORKER_JOBS where ID = %1").arg(job)).value<Money>(), Money::fromInt(5));
-    EXPECT_EQ(db.scalar(QStringLiteral("select TARIF from WORKER_JOBS where ID = %1").arg(job)).value<Money>(), Money::fromInt(750));
+    EXPECT_EQ(db.scalar(QStringLiteral("select HOURS from WORKER_JOBS where ID = %1").arg(job)).value<Money>(),
+              Money::fromInt(5));
+    EXPECT_EQ(db.scalar(QStringLiteral("select TARIF from WORKER_JOBS where ID = %1").arg(job)).value<Money>(),
+              Money::fromInt(750));
     EXPECT_EQ(db.scalar(QStringLiteral("select UPDATEUSER_ID from WORKER_JOBS where ID = %1").arg(job)).toLongLong(), user);
 
     // At once in both lists: the point's newest first, the worker's on it.
@@ -308,7 +321,8 @@ TEST_F(PlanningTab, ShiftDeleteKeepsAJobOfAClosedOrderAndDeletesOneOfAnOpenOrder
     UiFlow::clickRow(jobs, 0);
     Msg::queueAnswer(Msg::Yes);
     UiFlow::key(Qt::Key_Delete, Qt::ShiftModifier, jobs->view());
-    EXPECT_TRUE(Boxes::shown(QStringLiteral("Заказ закрыт|Данный заказ закрыт! Удаление невозможно."))) << Boxes::all().toStdString();
+    EXPECT_TRUE(Boxes::shown(QStringLiteral("Заказ закрыт|Данный заказ закрыт! Удаление невозможно.")))
+        << Boxes::all().toStdString();
     EXPECT_EQ(count(QStringLiteral("WORKER_JOBS where ID = %1").arg(keep)), 1);
     Boxes::reset();
 

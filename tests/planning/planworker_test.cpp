@@ -225,12 +225,24 @@ TEST_F(PlanningTab, OnlyADirectorChangesThePaidMark)
     EXPECT_EQ(jobs->value(0, QStringLiteral("ID")).toLongLong(), openJob) << "the latest order date first";
     DataGrid *grid = page->Plan_WorkerJobs_View;
 
+    const int payedColumn = grid->model()->columnOfField(QStringLiteral("PAYED"));
+    // On an open order the director ticks it (Space on the cell), and leaving the grid saves.
     ASSERT_TRUE(jobs->locate(QStringLiteral("ID"), openJob));
     EXPECT_TRUE(grid->view()->editTriggers() != QAbstractItemView::NoEditTriggers);
+    UiFlow::clickCell(grid, UiFlow::viewIndex(grid, jobs->currentRow(), payedColumn));
+    UiFlow::key(Qt::Key_Space, Qt::NoModifier, grid->view());
+    EXPECT_EQ(jobs->intValue(QStringLiteral("PAYED")), 1);
+    grid->saveOnExit();
+    EXPECT_EQ(db.scalar(QStringLiteral("select PAYED from WORKER_JOBS where ID = %1").arg(openJob)).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select UPDATEUSER_ID from WORKER_JOBS where ID = %1").arg(openJob)).toLongLong(), 0)
+        << "the change stamp is written back as it was";
+    UiFlow::key(Qt::Key_Space, Qt::NoModifier, grid->view());
+    grid->saveOnExit();
+    EXPECT_EQ(db.scalar(QStringLiteral("select PAYED from WORKER_JOBS where ID = %1").arg(openJob)).toInt(), 0);
     ASSERT_TRUE(jobs->locate(QStringLiteral("ID"), closedJob));
     EXPECT_EQ(grid->view()->editTriggers(), QAbstractItemView::NoEditTriggers) << "a closed order's job is read-only";
     // The double click on "Расч." flips it; leaving the grid saves.
-    UiFlow::doubleClickCell(grid, UiFlow::viewIndex(grid, jobs->currentRow(), grid->model()->columnOfField(QStringLiteral("PAYED"))));
+    UiFlow::doubleClickCell(grid, UiFlow::viewIndex(grid, jobs->currentRow(), payedColumn));
     EXPECT_EQ(jobs->intValue(QStringLiteral("PAYED")), 1);
     grid->saveOnExit();
     EXPECT_EQ(db.scalar(QStringLiteral("select PAYED from WORKER_JOBS where ID = %1").arg(closedJob)).toInt(), 1);
