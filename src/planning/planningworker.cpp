@@ -216,6 +216,7 @@ QWidget *PlanningPage::buildWorkerPanel()
     PlanWorkerFoto = new ImageView(panel);
     PlanWorkerFoto->setObjectName(QStringLiteral("PlanWorkerFoto"));
     PlanWorkerFoto->setFixedSize(110, 130);
+    PlanWorkerFoto->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     PlanWorkerFoto->setAlignment(Qt::AlignCenter);
     PlanWorkerFoto->setAccessibleName(QStringLiteral("Фото сотрудника"));
     h->addWidget(PlanWorkerFoto, 0, Qt::AlignTop);
