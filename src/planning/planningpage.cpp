@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -364,6 +365,13 @@ bool PlanningPage::eventFilter(QObject *watched, QEvent *event)
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Delete && k->modifiers() == Qt::NoModifier) {
             static_cast<QComboBox *>(watched)->setCurrentIndex(-1);
+            return true;
+        }
+    }
+    if (Plan_WorkerSelect_CB && watched == Plan_WorkerSelect_CB->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            runGuarded([this] { Plan_WorkerSelect_CBSelect(); });
             return true;
         }
     }

@@ -150,9 +150,8 @@ QWidget *PlanningPage::buildWorkerSide()
             runGuarded([this] { Plan_WorkerSelect_CBSelect(); });
         }
     });
-    connect(Plan_WorkerSelect_CB->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { runGuarded([this] { Plan_WorkerSelect_CBSelect(); }); });
-    Plan_WorkerSelect_CB->installEventFilter(this);
+    // Enter loads the selected item once (the combo's own handling is not wanted).
+    Plan_WorkerSelect_CB->lineEdit()->installEventFilter(this);
     Plan_WorkerLeft_Btn = new QToolButton(side);
     Plan_WorkerLeft_Btn->setObjectName(QStringLiteral("Plan_WorkerLeft_Btn"));
     Plan_WorkerLeft_Btn->setArrowType(Qt::LeftArrow);

@@ -50,8 +50,10 @@ TEST_F(PlanningTab, TypingFindsWorkersByNumberAtOnceAndBySurnameFromTheThirdLett
     EXPECT_EQ(items(cb), QStringList{QStringLiteral("Иванов И.И.(№%1)").arg(uchNum(ivanov))});
     // Enter loads him, the position reads 1/1.
     cb->setCurrentIndex(0);
+    QSignalSpy loads(dm().PlanWorker_Q, &Dataset::opened);
     QTest::keyClick(cb->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(page->planningWorkerId(), ivanov);
+    EXPECT_EQ(loads.count(), 1) << "Enter loads him once";
     EXPECT_EQ(page->Plan_WorkerListNum_lbl->text(), QStringLiteral("1/1"));
     EXPECT_EQ(page->PlanWorkerFio_lbl->text(), QStringLiteral("Иванов Иван Иванович"));
     EXPECT_EQ(page->PlanWorkerUchNum_lbl->text(), QStringLiteral("Уч.номер: ") + uchNum(ivanov));
