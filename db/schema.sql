@@ -360,6 +360,9 @@ CREATE INDEX ORDERS_IDX2 ON ORDERS (CLIENT_ID);
 CREATE DESCENDING INDEX ORDERS_CLIENT_DATE_DESC ON ORDERS (CLIENT_ID, ORD_DATETIME);
 /* The worker register reads workers in short-name order. */
 CREATE INDEX WORKERS_FIO_SHORT_IDX ON WORKERS (FIO_SHORT, ID);
+/* The planning tab finds workers by the beginning of their short name,
+   upper-cased. */
+CREATE INDEX WORKERS_FIO_UPPER_IDX ON WORKERS COMPUTED BY (UPPER(FIO_SHORT));
 
 /* --------------------------------------------------------------- triggers */
 

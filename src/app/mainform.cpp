@@ -3,6 +3,8 @@
 #include "application.h"
 #include "debugpage.h"
 #include "orderspage.h"
+#include "planningpage.h"
+#include "clearableedits.h"
 #include "spravpage.h"
 #include "tdm.h"
 #include "workerspage.h"
@@ -67,7 +69,15 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
         WorkersTab->rememberedWorker = workerId;
         MainPageControl->setCurrentWidget(WorkersTab);
     });
-    PlanTab = makePlanTab();
+    PlanTab = new PlanningPage(MainPageControl);
+    PlanStartDateFiltr_DP = PlanTab->PlanStartDateFiltr_DP;
+    PlanEndDateFiltr_DP = PlanTab->PlanEndDateFiltr_DP;
+    // The planning worker's card is shown on the workers tab.
+    connect(PlanTab, &PlanningPage::openWorkerCard, this, [this](qint64 workerId) {
+        if (workerId <= 0) { return; }
+        WorkersTab->rememberedWorker = workerId;
+        MainPageControl->setCurrentWidget(WorkersTab);
+    });
     ReportsTab = notePage(QStringLiteral("ReportsTab"), MainPageControl);
     TabSheet6 = new QWidget(MainPageControl);
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
@@ -121,32 +131,14 @@ TMF::~TMF()
     if (MF == this) { MF = nullptr; }
 }
 
-QWidget *TMF::makePlanTab()
+void TMF::UpdatePlanTables()
 {
-    auto *w = new QWidget(MainPageControl);
-    w->setObjectName(QStringLiteral("PlanTab"));
-    auto *lay = new QVBoxLayout(w);
-    auto *filter = new QHBoxLayout;
-    auto *fromLbl = new QLabel(QStringLiteral("Период с:"), w);
-    PlanStartDateFiltr_DP = new QDateEdit(w);
-    PlanStartDateFiltr_DP->setObjectName(QStringLiteral("PlanStartDateFiltr_DP"));
-    PlanStartDateFiltr_DP->setCalendarPopup(true);
-    PlanStartDateFiltr_DP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    fromLbl->setBuddy(PlanStartDateFiltr_DP);
-    auto *toLbl = new QLabel(QStringLiteral("по:"), w);
-    PlanEndDateFiltr_DP = new QDateEdit(w);
-    PlanEndDateFiltr_DP->setObjectName(QStringLiteral("PlanEndDateFiltr_DP"));
-    PlanEndDateFiltr_DP->setCalendarPopup(true);
-    PlanEndDateFiltr_DP->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    toLbl->setBuddy(PlanEndDateFiltr_DP);
-    filter->addWidget(fromLbl);
-    filter->addWidget(PlanStartDateFiltr_DP);
-    filter->addWidget(toLbl);
-    filter->addWidget(PlanEndDateFiltr_DP);
-    filter->addStretch(1);
-    lay->addLayout(filter);
-    lay->addWidget(noteLabel(QStringLiteral("Раздел в разработке"), w), 1);
-    return w;
+    runGuarded([this] { PlanTab->UpdatePlanTables(); });
+}
+
+void TMF::UpdatePlanCounts()
+{
+    runGuarded([this] { PlanTab->UpdatePlanCounts(); });
 }
 
 void TMF::showDebugPage()
@@ -212,8 +204,8 @@ void TMF::FormCreate()
     setWindowTitle(caption);
 
     // The planning period starts today and spans two weeks.
-    PlanStartDateFiltr_DP->setDate(QDate::currentDate());
-    PlanEndDateFiltr_DP->setDate(QDate::currentDate().addDays(14));
+    PlanTab->PlanStartDateFiltr_DP->setValue(QDate::currentDate());
+    PlanTab->PlanEndDateFiltr_DP->setValue(QDate::currentDate().addDays(14));
 
     // The database version on the catalogs page.
     Db_ver_lbl->setText(QStringLiteral("Версия БД: ") + DM->GetSysParam(QStringLiteral("DB_VER")));
@@ -247,6 +239,8 @@ void TMF::MainPageControlChange(int index)
         WorkersTab->WorkersTabShow();
     } else if (now == OrdersTab) {
         OrdersTab->OrdersTabShow();
+    } else if (now == PlanTab) {
+        runGuarded([this] { PlanTab->PlanTabShow(); });
     } else if (now == SpravTab) {
         runGuarded([this] { SpravTab->SpravTabShow(); });
     }

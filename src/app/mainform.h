@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planningpage.h"
+
 #include <QMainWindow>
 
 class QTabWidget;
@@ -25,7 +27,8 @@ public:
     QTabWidget *MainPageControl = nullptr;
     WorkersPage *WorkersTab = nullptr;
     OrdersPage *OrdersTab = nullptr;
-    QWidget *PlanTab = nullptr, *ReportsTab = nullptr, *TabSheet6 = nullptr, *SetsTab = nullptr;
+    PlanningPage *PlanTab = nullptr;
+    QWidget *ReportsTab = nullptr, *TabSheet6 = nullptr, *SetsTab = nullptr;
     SpravPage *SpravTab = nullptr;
     // The diagnostic page (its tab hidden; Ctrl+Shift+D shows it).
     DebugPage *TabSheet1 = nullptr;
@@ -35,6 +38,11 @@ public:
     QDateEdit *PlanStartDateFiltr_DP = nullptr, *PlanEndDateFiltr_DP = nullptr;
     // Catalogs tab buttons that the role layout touches.
     QPushButton *Sprav_Users_btn = nullptr, *Sprav_RestoreClient_Btn = nullptr, *Sprav_Index_Refr_Btn = nullptr;
+
+    // The planning tab's refreshes: both lists on their current rows and the
+    // counters; the counters alone.
+    void UpdatePlanTables();
+    void UpdatePlanCounts();
 
     // Shows the diagnostic page (the maintainers' key combination).
     void showDebugPage();
@@ -46,7 +54,6 @@ public:
 
 private:
     void MainPageControlChange(int index);
-    QWidget *makePlanTab();
     void setTabShown(QWidget *tab, bool shown);
 
     QWidget *m_currentTab = nullptr;

@@ -36,15 +36,28 @@ const char *const OrderJobsRefresh = ORDER_JOB_COLUMNS "from worker_jobs wj\n"
 #undef ORDER_JOB_COLUMNS
 
 const char *const PlanWorkerJobs =
-    "Select First 1000 ID, ORDER_POINT_ID, PAYED, (select Closed from CHECK_ORD_CLOSED(0, ORDER_POINT_ID)) IS_CLOSED,\n"
+    "Select First 1000 wj.ID, wj.ORDER_POINT_ID, wj.PAYED, coalesce(o.IS_CLOSED, 0) IS_CLOSED, p.ODR_ID Ord_ID,\n"
+    "  o.ORD_DATETIME ORD_DATE, wj.WORKER_ID, (select workers.fio_short from workers where workers.id = wj.worker_ID) WorkerName,\n"
+    "  (select c.SHORTNAME from CLIETNS c where c.ID = o.CLIENT_ID) Client_Name, wj.SPEC_ID, wj.START_TIME, wj.END_TIME,\n"
+    "  wj.HOURS, (Select Stavka from Get_DefJob_Stavka(wj.Order_Point_ID, wj.Spec_ID, wj.Hours, wj.Worker_ID, :LastMonthHours)) Stavka,\n"
+    "  wj.UNIFORM, wj.SHTRAF, wj.TARIF, wj.COMMS, wj.UPDATEUSER_ID,\n"
+    "  (select LOGIN from users where Users.id = wj.UPDATEUSER_ID) UserName, wj.UPDATE_DATETIME\n"
+    "from worker_jobs wj\n"
+    "  left join order_points p on p.ID = wj.ORDER_POINT_ID\n"
+    "  left join orders o on o.ID = p.ODR_ID\n"
+    "where wj.worker_ID = :Worker_ID\n"
+    "order by o.ORD_DATETIME DESC, wj.start_Time Desc, wj.ID";
+
+const char *const PlanWorkerJobsRefresh =
+    "Select ID, ORDER_POINT_ID, PAYED, (select Closed from CHECK_ORD_CLOSED(0, ORDER_POINT_ID)) IS_CLOSED,\n"
     "  (select odr_id from order_points where order_points.id = ORDER_POINT_ID) Ord_ID,\n"
     "  (select o.ord_datetime from orders o inner join order_points p on (p.odr_id = o.id) where p.id = ORDER_POINT_ID) ORD_DATE,\n"
     "  WORKER_ID, (select workers.fio_short from workers where workers.id = worker_ID) WorkerName,\n"
     "  (select Client_Sname from GET_CLIENT_BYPOINT(ORDER_POINT_ID)) Client_Name, SPEC_ID, START_TIME, END_TIME, HOURS,\n"
-    "  (Select Stavka from Get_DefJob_Stavka(Order_Point_ID, Spec_ID, Hours, Worker_ID, :LastMonthHours)) Stavka,\n"
+    "  (Select Stavka from Get_DefJob_Stavka(Order_Point_ID,Spec_ID,Hours,Worker_ID, (select lastMonthHours from getworkedhours(Worker_ID)))) Stavka,\n"
     "  UNIFORM, SHTRAF, TARIF, COMMS, UPDATEUSER_ID, (select LOGIN from users where Users.id = UPDATEUSER_ID) UserName,\n"
     "  UPDATE_DATETIME\n"
-    "from worker_jobs  where worker_ID  = :Worker_ID   order by ORD_DATE DESC, start_Time Desc, ID";
+    "from worker_jobs where ID = :ID";
 
 namespace Fixed {
 

@@ -59,8 +59,15 @@ extern const char *const OrderJobsRefresh;
 // Replacement: every row is the same worker, so his previous-month hours are
 // read once (the planning worker's LASTMONTHHOURS, which the tab has
 // already) and passed in as :LastMonthHours (65 ms for the thousand rows).
+// The job's point and order are joined, so that the newest-first order sorts
+// by their columns and the other columns are read only for the thousand
+// rows kept (the order's closed flag and the client's short name read as the
+// procedures CHECK_ORD_CLOSED and GET_CLIENT_BYPOINT give them).
 // Parameters :Worker_ID and :LastMonthHours.
 extern const char *const PlanWorkerJobs;
+// The refresh of one of his jobs by :ID with the same columns (one row: his
+// hours are read for it).
+extern const char *const PlanWorkerJobsRefresh;
 
 // The fixed statements these replace, as the screens send them.
 namespace Fixed {

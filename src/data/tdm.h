@@ -147,6 +147,8 @@ public:
     // Every job carries its order's date (the step above is complete), so
     // statements may find a worker's jobs of some days by it.
     bool jobDatesReady();
+    // Adds the index of upper-cased short names to databases made without it.
+    void AddWorkerNameIndex();
 
 signals:
     // For the status pane: the server's text of a refused save.
@@ -167,6 +169,8 @@ private:
     void createCatalogEditorDatasets();
     void createWorkerDatasets();
     void createWorkerSpecsDatasets();
+    Dataset *defineWorkerSpecs(const QString &name, Transaction *tr);
+    Dataset *defineWorkerComms(const QString &name, Transaction *tr);
     void createWorkerSelectDatasets();
     void createClientDatasets();
     void createOrderDatasets();

@@ -146,6 +146,13 @@ public:
     WorkerFreeResult CheckWorkerFree(qint64 jobId, qint64 workerId, const QTime &start, const QTime &end, const QDate &orderDate);
     // The text of the warning or the question for a result.
     static QString workerFreeMessage(const WorkerFreeResult &result);
+    // Before a job is written: the availability check while the worker is
+    // held (no other save of his can check until the lock is let go), the
+    // warning and the question through OnWorkerOverlap and OnWorkerNear.
+    // False when refused: the user has been told and the worker is let go.
+    bool checkAndLockWorker(qint64 jobId, qint64 workerId, const QTime &start, const QTime &end, const QDate &orderDate);
+    // Lets the held worker go (after the job is committed or its save failed).
+    void releaseWorkerLock();
 
     // Billing lines
     // The line rule on the line being edited: SUMM and MansHours.
@@ -187,9 +194,7 @@ private:
     void Men_Jobs_QAfterPost(Dataset &d);
     void Men_Jobs_QAfterInsert(Dataset &d);
     void Men_Jobs_FieldChanged(Dataset &d, const QString &field);
-    bool checkAndLockWorker(qint64 jobId, qint64 workerId, const QTime &start, const QTime &end, const QDate &orderDate);
     void lockWorker(qint64 workerId);
-    void releaseWorkerLock();
     WorkerFreeResult searchWorkerJob(qint64 jobId, qint64 workerId, const QDateTime &low, const QDateTime &high);
 
     bool m_jobRecalcOff = false;

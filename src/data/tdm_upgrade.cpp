@@ -148,6 +148,11 @@ bool TDM::UpgradeDB(QString &message)
         // Hours keep being read through the orders until another start completes it.
     }
     try {
+        AddWorkerNameIndex();
+    } catch (const DbError &) {
+        // Only the speed of finding a worker by name depends on it; another start tries again.
+    }
+    try {
         AddWorkerJobLocks();
     } catch (const DbError &) {
         // Saving a job says what is missing; another start tries again.
@@ -226,4 +231,13 @@ void TDM::AddRegisterIndex()
 {
     if (indexExists(*this, "WORKERS_FIO_SHORT_IDX")) { return; }
     UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKERS_FIO_SHORT_IDX ON WORKERS (FIO_SHORT, ID)"));
+}
+
+// The same for the index that finds workers by the beginning of their short
+// name upper-cased (the planning tab's worker combo): without it every
+// keystroke reads the whole register.
+void TDM::AddWorkerNameIndex()
+{
+    if (indexExists(*this, "WORKERS_FIO_UPPER_IDX")) { return; }
+    UpdateDBbySQL(QStringLiteral("CREATE INDEX WORKERS_FIO_UPPER_IDX ON WORKERS COMPUTED BY (UPPER(FIO_SHORT))"));
 }

@@ -122,16 +122,24 @@ void TDM::createWorkerDatasets()
 }
 
 // Specialties and comments hold the rows of one worker: whichever screen
-// opened them last decides which. New rows belong to the planning screen's
-// worker (planningWorkerId).
+// opened them last decides which (the planning tab has its own pair, made
+// the same way). New rows belong to the planning screen's worker
+// (planningWorkerId).
 void TDM::createWorkerSpecsDatasets()
 {
     WorkerSpecs_Tr = makeTr(QStringLiteral("WorkerSpecs_Tr"), Isolation::Snapshot, AutoStop::RollbackRetaining);
     WorkerComms_Tr = makeTr(QStringLiteral("WorkerComms_Tr"), Isolation::Snapshot, AutoStop::Rollback);
 
-    WorkerSpecs_Q = define({
-        .name = QStringLiteral("WorkerSpecs_Q"),
-        .transaction = WorkerSpecs_Tr,
+    WorkerSpecs_Q = defineWorkerSpecs(QStringLiteral("WorkerSpecs_Q"), WorkerSpecs_Tr);
+    WorkerComms_Q = defineWorkerComms(QStringLiteral("WorkerComms_Q"), WorkerComms_Tr);
+}
+
+// A worker's specialties (parameter WorkerID); a new one belongs to the planning worker.
+Dataset *TDM::defineWorkerSpecs(const QString &name, Transaction *tr)
+{
+    Dataset *d = define({
+        .name = name,
+        .transaction = tr,
         .select =
             QStringLiteral("Select %1\nfrom WORKER_SPECS s where\ns.worker_id = :WorkerID").arg(QLatin1String(WorkerSpecsColumns)),
         .table = QStringLiteral("WORKER_SPECS"),
@@ -142,13 +150,19 @@ void TDM::createWorkerSpecsDatasets()
         .generator = QStringLiteral("GEN_WORKER_SPECS_ID"),
         .keyPolicy = Dataset::KeyPolicy::OnNewRow,
     });
-    WorkerSpecs_Q->afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("WORKER_ID"), DM->planningWorkerId()); };
-    WorkerSpecs_Q->beforePost = stampUser;
-    WorkerSpecs_Q->afterPost = reopenOnSavedRow;
+    d->afterInsert = [](Dataset &ds) { ds.setValue(QStringLiteral("WORKER_ID"), DM->planningWorkerId()); };
+    d->beforePost = stampUser;
+    d->afterPost = reopenOnSavedRow;
+    return d;
+}
 
-    WorkerComms_Q = define({
-        .name = QStringLiteral("WorkerComms_Q"),
-        .transaction = WorkerComms_Tr,
+// A worker's dated comments (parameter Worker_ID), oldest first; a new one
+// is of today and belongs to the planning worker.
+Dataset *TDM::defineWorkerComms(const QString &name, Transaction *tr)
+{
+    Dataset *d = define({
+        .name = name,
+        .transaction = tr,
         .select =
             QStringLiteral("Select %1\nfrom worker_comments w where w.Worker_ID = :Worker_ID order by Date_Comm, UPDATE_DATETIME")
                 .arg(QLatin1String(WorkerCommsColumns)),
@@ -160,14 +174,15 @@ void TDM::createWorkerSpecsDatasets()
         .generator = QStringLiteral("GEN_WORKER_COMMENTS_ID"),
         .keyPolicy = Dataset::KeyPolicy::OnNewRow,
     });
-    WorkerComms_Q->afterInsert = [](Dataset &ds) {
+    d->afterInsert = [](Dataset &ds) {
         ds.setValue(QStringLiteral("DATE_COMM"), QDate::currentDate());
         ds.setValue(QStringLiteral("WORKER_ID"), DM->planningWorkerId());
         ds.setValue(QStringLiteral("IS_ACTUAL"), 1);
     };
-    WorkerComms_Q->beforePost = stampUser;
-    WorkerComms_Q->afterPost = reopenOnSavedRow;
-    WorkerComms_Q->afterDelete = commitAtOnce;
+    d->beforePost = stampUser;
+    d->afterPost = reopenOnSavedRow;
+    d->afterDelete = commitAtOnce;
+    return d;
 }
 
 // The worker selection dialog's lists only read; their transactions roll

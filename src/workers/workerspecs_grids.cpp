@@ -82,10 +82,12 @@ void reopenOn(Dataset *ds, const QString &param, qint64 workerId)
 
 }   // namespace
 
-void installWorkerGridHandlers()
+void installWorkerGridHandlers() { installWorkerGridHandlers(DM->WorkerSpecs_Q, DM->WorkerComms_Q); }
+
+void installWorkerGridHandlers(Dataset *specs, Dataset *comms)
 {
-    installPostError(DM->WorkerSpecs_Q, PostErrorKind::TableUnlessCancel);
-    installPostError(DM->WorkerComms_Q, PostErrorKind::Table);
+    if (specs) { installPostError(specs, PostErrorKind::TableUnlessCancel); }
+    if (comms) { installPostError(comms, PostErrorKind::Table); }
 }
 
 void loadWorkerSpecs(qint64 workerId) { reopenOn(DM->WorkerSpecs_Q, QStringLiteral("WorkerID"), workerId); }
@@ -96,10 +98,10 @@ void loadWorkerComms(qint64 workerId)
     DM->WorkerComms_Q->last();
 }
 
-WorkerSpecsGrid::WorkerSpecsGrid(QWidget *parent) : DataGrid(DM->WorkerSpecs_Q, specsColumns(), parent)
+WorkerSpecsGrid::WorkerSpecsGrid(QWidget *parent, Dataset *ds) : DataGrid(ds ? ds : DM->WorkerSpecs_Q, specsColumns(), parent)
 {
     setObjectName(QStringLiteral("Plan_WorkerSpecs_View"));
-    installWorkerGridHandlers();
+    installWorkerGridHandlers(dataset(), nullptr);
     setupPlanningGrid(this);
     setEmptyText(QStringLiteral("<Специализаций  нет>"));
     connect(this, &DataGrid::doubleClicked, this, &WorkerSpecsGrid::Plan_WorkerSpecs_ViewDblClick);
@@ -113,10 +115,10 @@ void WorkerSpecsGrid::Plan_WorkerSpecs_ViewCLIENT_IDPropertiesInitPopup()
     if (!DM->ClientsList_Q->isOpen() && DM->DB->isOpen()) { DM->ClientsList_Q->open(); }
 }
 
-WorkerCommsGrid::WorkerCommsGrid(QWidget *parent) : DataGrid(DM->WorkerComms_Q, commsColumns(), parent)
+WorkerCommsGrid::WorkerCommsGrid(QWidget *parent, Dataset *ds) : DataGrid(ds ? ds : DM->WorkerComms_Q, commsColumns(), parent)
 {
     setObjectName(QStringLiteral("Plan_WorkerComm_View"));
-    installWorkerGridHandlers();
+    installWorkerGridHandlers(nullptr, dataset());
     setupPlanningGrid(this);
     setEmptyText(QStringLiteral("<Комментариев нет>"));
     connect(this, &DataGrid::doubleClicked, this, &WorkerCommsGrid::Plan_WorkerComm_ViewDblClick);

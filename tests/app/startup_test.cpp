@@ -262,9 +262,9 @@ TEST_F(StartupTest, UpgradeFromVersionOneRunsEverySixSteps)
     EXPECT_EQ(
         count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('ORDERS_IDX1', 'ORDERS_IDX2', 'WORKER_JOBS_IDX1')"), 3);
     // The indexes of the register and of a client's orders, which the oldest databases lack, are added too.
-    EXPECT_EQ(
-        count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('WORKERS_FIO_SHORT_IDX', 'ORDERS_CLIENT_DATE_DESC')"),
-        2);
+    EXPECT_EQ(count("select count(*) from RDB$INDICES where RDB$INDEX_NAME in ('WORKERS_FIO_SHORT_IDX', "
+                    "'WORKERS_FIO_UPPER_IDX', 'ORDERS_CLIENT_DATE_DESC')"),
+              3);
     EXPECT_EQ(
         folder
             .scalar(

@@ -330,6 +330,7 @@ protected:
         if (name == "ORD_ID" || name == "ORDER_ID") { return ids["ORDER"]; }
         if (name == "WORKER_ID" || name == "WORKERID") { return ids["WORKER"]; }
         if (name == "ORDER_POINT_ID") { return ids["POINT"]; }
+        if (name == "LASTMONTHHOURS") { return 0; }
         return {};
     }
 
@@ -471,9 +472,11 @@ TEST_F(Statements, EveryDatasetOfTheDataModule)
         }
         values.clear();
         // A dataset that saves rows has statements for every way of saving;
-        // the catalogs tab's users are never removed.
+        // the catalogs tab's users are never removed, and the planning tab's
+        // jobs of a point are never created through that list.
         if (!d->isReadOnly()) {
-            EXPECT_FALSE(d->modifySql().isEmpty() || d->insertSql().isEmpty()) << name;
+            EXPECT_FALSE(d->modifySql().isEmpty()) << name;
+            EXPECT_EQ(d->insertSql().isEmpty(), d->name() == QLatin1String("Plan_PointJobs_Q")) << name;
             EXPECT_EQ(d->deleteSql().isEmpty(), d->name() == QLatin1String("Sprav_Users_Q")) << name;
         }
     }
