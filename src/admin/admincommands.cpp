@@ -345,8 +345,7 @@ int cmdRestore(const QStringList &args)
     expectPositional(a, 2, "файл резервной копии и база данных");
     const QString in = a.positional.at(0);
     const QString database = a.positional.at(1);
-    const QString version =
-        DbBackup::restore(in, database, databasePassword(a, database), a.has(QStringLiteral("replace")));
+    const QString version = DbBackup::restore(in, database, databasePassword(a, database), a.has(QStringLiteral("replace")));
     out() << QStringLiteral("База данных %1 восстановлена из %2 (версия %3).").arg(database, in, version) << Qt::endl;
     return 0;
 }

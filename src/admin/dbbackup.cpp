@@ -46,7 +46,8 @@ void runGbak(const QStringList &args, const QString &password, const QString &wh
     gbak.waitForFinished(-1);
     const QString said = QString::fromLocal8Bit(gbak.readAll()).trimmed();
     if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0) {
-        throw DbError(QStringLiteral("%1 не удалось%2").arg(what, said.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\n") + said));
+        throw DbError(
+            QStringLiteral("%1 не удалось%2").arg(what, said.isEmpty() ? QStringLiteral(".") : QStringLiteral(":\n") + said));
     }
 }
 
@@ -67,14 +68,12 @@ QString checkRestored(const QString &database, const QString &password)
         if (st.fetch()) { version = st.value(0).toString().trimmed(); }
         st.closeCursor();
     } catch (const DbError &e) {
-        throw DbError(
-            QStringLiteral("В восстановленной базе не прочитать версию схемы (DB_VER): это не база программы.\n%1").arg(e.message()));
+        throw DbError(QStringLiteral("В восстановленной базе не прочитать версию схемы (DB_VER): это не база программы.\n%1")
+                          .arg(e.message()));
     }
     bool numeric = false;
     version.toInt(&numeric);
-    if (!numeric) {
-        throw DbError(QStringLiteral("В восстановленной базе нет версии схемы (DB_VER): это не база программы."));
-    }
+    if (!numeric) { throw DbError(QStringLiteral("В восстановленной базе нет версии схемы (DB_VER): это не база программы.")); }
     return version;
 }
 

@@ -24,10 +24,7 @@ protected:
         ASSERT_EQ(made.exitCode, 0) << qPrintable(made.err);
     }
     QString file(const QString &name) const { return dir.filePath(name); }
-    QStringList partFiles() const
-    {
-        return QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
-    }
+    QStringList partFiles() const { return QDir(dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden); }
     static ino_t inodeOf(const QString &path)
     {
         struct stat st
@@ -139,7 +136,8 @@ TEST_F(BackupTest, RestoreReplacesNothingUnlessAskedAndKeepsOnlyACheckedDatabase
         del.execute();
         tr.commit();
     }
-    const ToolResult r = runTool({QStringLiteral("restore"), file(QStringLiteral("demo.fbk")), demo, QStringLiteral("--replace")});
+    const ToolResult r =
+        runTool({QStringLiteral("restore"), file(QStringLiteral("demo.fbk")), demo, QStringLiteral("--replace")});
     ASSERT_EQ(r.exitCode, 0) << qPrintable(r.err);
     DbReader rd(demo);
     EXPECT_GT(rd.scalar(QStringLiteral("select count(*) from WORKER_COMMENTS")).toInt(), 0);

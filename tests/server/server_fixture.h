@@ -30,8 +30,9 @@ protected:
     // How the data module's own attachment reaches the database ("TCPv4" through the server).
     QString protocolOf(TDM &dm)
     {
-        return dm.readValue(QStringLiteral("select MON$REMOTE_PROTOCOL from MON$ATTACHMENTS "
-                                           "where MON$ATTACHMENT_ID = current_connection"))
+        return dm
+            .readValue(QStringLiteral("select MON$REMOTE_PROTOCOL from MON$ATTACHMENTS "
+                                      "where MON$ATTACHMENT_ID = current_connection"))
             .toString()
             .trimmed();
     }

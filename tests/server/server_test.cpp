@@ -3,10 +3,10 @@
 // program booking one worker at the same moment.
 #include "server_fixture.h"
 
+#include "dbeditors.h"
 #include "passwordhash.h"
 #include "programfolder.h"
 #include "tdm.h"
-#include "dbeditors.h"
 #include "workercard.h"
 #include "workerspage.h"
 
@@ -94,14 +94,14 @@ TEST_F(ServerStartUp, ServerThatRefusesOrIsGoneEndsWithTheConnectionError)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         if (c.stopServer) { server.stop(); }
-        const QString password = c.rightPassword ? server.password()
+        const QString password = c.rightPassword                       ? server.password()
                                  : QByteArray(c.what).startsWith("no") ? QString()
-                                                                         : server.password() + QLatin1Char('x');
+                                                                       : server.password() + QLatin1Char('x');
         QByteArray cfg = cfgFor(password);
         if (password.isEmpty()) { cfg = QStringLiteral("Database=%1\n").arg(where.database).toUtf8(); }
         EXPECT_FALSE(start(cfg));
-        EXPECT_EQ(ui->calls, (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("connectError"),
-                                          QStringLiteral("terminate")}));
+        EXPECT_EQ(ui->calls,
+                  (QStringList{QStringLiteral("title:Kvelar"), QStringLiteral("connectError"), QStringLiteral("terminate")}));
         EXPECT_EQ(folder.readCfg(), cfg);
         ui.reset();
         dm.reset();

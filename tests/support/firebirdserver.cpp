@@ -78,10 +78,7 @@ QString FirebirdServer::binary()
     return set.isEmpty() ? QStringLiteral("/usr/sbin/firebird") : QFile::decodeName(set);
 }
 
-bool FirebirdServer::available()
-{
-    return QFileInfo(binary()).isExecutable() && QFileInfo(isqlProgram()).isExecutable();
-}
+bool FirebirdServer::available() { return QFileInfo(binary()).isExecutable() && QFileInfo(isqlProgram()).isExecutable(); }
 
 QString FirebirdServer::path(const QString &fileName) const { return m_dir.filePath(QStringLiteral("data/") + fileName); }
 

@@ -65,10 +65,10 @@ private:
 
 // Ends the test with a message when the server program is not installed
 // (scripts/install-deps.sh installs it, so the test command always has it).
-#define SKIP_WITHOUT_SERVER()                                                                                                     \
-    do {                                                                                                                          \
-        if (!FirebirdServer::available()) {                                                                                       \
-            GTEST_SKIP() << "No Firebird server program (" << qPrintable(FirebirdServer::binary())                              \
-                         << ") or isql-fb: install firebird3.0-server (scripts/install-deps.sh does) to run this test.";        \
-        }                                                                                                                         \
+#define SKIP_WITHOUT_SERVER()                                                                                                    \
+    do {                                                                                                                         \
+        if (!FirebirdServer::available()) {                                                                                      \
+            GTEST_SKIP() << "No Firebird server program (" << qPrintable(FirebirdServer::binary())                               \
+                         << ") or isql-fb: install firebird3.0-server (scripts/install-deps.sh does) to run this test.";         \
+        }                                                                                                                        \
     } while (false)
