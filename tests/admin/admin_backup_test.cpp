@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -159,6 +160,51 @@ TEST_F(BackupTest, FailedBackupLeavesTheOlderBackupAsItWas)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Сделать резервную копию базы"))) << qPrintable(r.err);
     EXPECT_EQ(bytesOf(out), older);
     EXPECT_TRUE(partFiles().isEmpty());
+}
+
+}   // namespace
+
+namespace {
+
+// What gbak is given, recorded by a stand-in (BRANTEL_GBAK): the password
+// comes only through its input, never on its command line or in its environment.
+TEST(BackupPassword, ReachesGbakOnlyThroughItsInput)
+{
+    QTemporaryDir dir;
+    const QString fake = dir.filePath(QStringLiteral("gbak"));
+    {
+        QFile script(fake);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "printf '%s\\n' \"$@\" > '%1/args'\n"
+                                    "env > '%1/env'\n"
+                                    "cat > '%1/input'\n"
+                                    "exit 1\n")
+                         .arg(dir.path())
+                         .toUtf8());
+    }
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString password = QStringLiteral("Сек-ретный пароль 42");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BRANTEL_GBAK"), fake);
+    const ToolResult r = runToolAt(QStringLiteral(BRANTEL_BIN_DIR "/kvelar-admin"),
+                                   {QStringLiteral("backup"), QStringLiteral("db-host/3050:/srv/KVELARDB.GDB"),
+                                    dir.filePath(QStringLiteral("out.fbk")), QStringLiteral("--password-stdin")},
+                                   env, password.toUtf8() + '\n');
+    EXPECT_EQ(r.exitCode, 1);
+    auto read = [&](const char *name) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QStringList args = read("args").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(args.join(QLatin1Char(' ')).contains(QStringLiteral("-user SYSDBA -fetch_password stdin -b")))
+        << qPrintable(args.join(QLatin1Char(' ')));
+    EXPECT_TRUE(args.contains(QStringLiteral("db-host/3050:/srv/KVELARDB.GDB")));
+    EXPECT_FALSE(read("args").contains(password));
+    EXPECT_FALSE(read("env").contains(password));
+    EXPECT_EQ(read("input"), password + QLatin1Char('\n'));
+    EXPECT_FALSE(r.err.contains(password)) << qPrintable(r.err);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.fbk"))));
 }
 
 }   // namespace
