@@ -4,6 +4,11 @@
 //   build/bin/kvelar-admin generate /work/bigdb/big.fdb --workers 100000 --orders 205000
 //   BRANTEL_BIG_DB=/work/bigdb/big.fdb build/bench/workers_register_bench
 //
+// BRANTEL_BIG_DB may also name the database on a Firebird server
+// (host:/path or host/port:/path); its SYSDBA password is then read from
+// BRANTEL_DB_PASSWORD and written as DbPassword into the temporary Kvelar.cfg,
+// as a workstation has it.
+//
 // Without BRANTEL_BIG_DB every benchmark is skipped with a message. The
 // register is measured as it is built ("slim": the list keeps the key and the
 // short name, the card reads the current worker by key, a filter applies to
@@ -103,9 +108,14 @@ class BigFolder
 public:
     explicit BigFolder(const QString &db)
     {
-        QFile::link(db, m_dir.filePath(QString::fromLatin1(TDM::DbFileName)));
+        QByteArray lines("LastLogin=admin\n");
+        if (isServerDatabase(db)) {
+            lines += "Database=" + db.toUtf8() + "\nDbPassword=" + qgetenv("BRANTEL_DB_PASSWORD") + '\n';
+        } else {
+            QFile::link(db, m_dir.filePath(QString::fromLatin1(TDM::DbFileName)));
+        }
         QFile cfg(m_dir.filePath(QString::fromLatin1(TDM::CfgFileName)));
-        if (cfg.open(QIODevice::WriteOnly)) { cfg.write("LastLogin=admin\n"); }
+        if (cfg.open(QIODevice::WriteOnly)) { cfg.write(lines); }
     }
     QString path() const { return m_dir.path(); }
 

@@ -8,6 +8,9 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libquazip1-qt6-dev
   libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
+  # The server program that the server tests start on their own port with
+  # their own settings; a system service the package may start is left alone.
+  firebird3.0-server
   xvfb xauth imagemagick fonts-dejavu-core
 )
 

@@ -1,6 +1,7 @@
 #include "admincommands.h"
 
 #include "bulkdata.h"
+#include "dbbackup.h"
 #include "dbfile.h"
 #include "demodata.h"
 #include "indexstats.h"
@@ -307,6 +308,48 @@ int cmdStatistics(const QStringList &args)
     return 0;
 }
 
+// The SYSDBA password of the database a backup or restore works on: one
+// line of standard input with --password-stdin; asked on the terminal for
+// a database on a server; the built-in one for a file of this machine (the
+// embedded engine does not check it).
+QString databasePassword(const Args &a, const QString &database)
+{
+    if (a.has(QStringLiteral("password-stdin"))) {
+        const QString p = Terminal::readLine();
+        if (p.isEmpty()) { throw UsageError{QStringLiteral("Пароль не может быть пустым.")}; }
+        return p;
+    }
+    if (isServerDatabase(database)) {
+        const QString p = Terminal::askHidden(QStringLiteral("Пароль SYSDBA сервера: "));
+        if (p.isEmpty()) { throw UsageError{QStringLiteral("Пароль не может быть пустым.")}; }
+        return p;
+    }
+    return TDM::defaultDbPassword();
+}
+
+int cmdBackup(const QStringList &args)
+{
+    const Args a = parse(args, {}, {QStringLiteral("password-stdin")});
+    expectPositional(a, 2, "база данных и файл резервной копии");
+    const QString database = a.positional.at(0);
+    const QString file = a.positional.at(1);
+    DbBackup::backup(database, file, databasePassword(a, database));
+    out() << QStringLiteral("Резервная копия базы %1 сохранена в %2 (%3 байт).").arg(database, file).arg(QFileInfo(file).size())
+          << Qt::endl;
+    return 0;
+}
+
+int cmdRestore(const QStringList &args)
+{
+    const Args a = parse(args, {}, {QStringLiteral("password-stdin"), QStringLiteral("replace")});
+    expectPositional(a, 2, "файл резервной копии и база данных");
+    const QString in = a.positional.at(0);
+    const QString database = a.positional.at(1);
+    const QString version = DbBackup::restore(in, database, databasePassword(a, database), a.has(QStringLiteral("replace")));
+    out() << QStringLiteral("База данных %1 восстановлена из %2 (версия %3).").arg(database, in, version) << Qt::endl;
+    return 0;
+}
+
 }   // namespace
 
 QString usage()
@@ -319,6 +362,10 @@ QString usage()
         "  kvelar-admin generate FILE --workers N --orders N [--clients N] [--years N] [--seed N] [--no-statistics]\n"
         "                                                          данные большого агентства за несколько лет\n"
         "  kvelar-admin statistics FILE                            пересчитать статистику индексов\n"
+        "  kvelar-admin backup DB OUT [--password-stdin]           резервная копия (формат gbak) в файл OUT\n"
+        "  kvelar-admin restore IN DB [--replace] [--password-stdin]  база из резервной копии IN\n"
+        "DB — файл базы или host:/path (host/port:/path) на сервере; для сервера пароль SYSDBA\n"
+        "спрашивается в терминале или читается из стандартного ввода (--password-stdin).\n"
         "Без --login/--password имя и пароль спрашиваются в терминале. --password-stdin читает пароль\n"
         "из первой строки стандартного ввода (--password P виден другим в списке процессов).\n");
 }
@@ -337,6 +384,8 @@ int run(const QStringList &args)
         if (command == QLatin1String("demo")) { return cmdDemo(rest); }
         if (command == QLatin1String("generate")) { return cmdGenerate(rest); }
         if (command == QLatin1String("statistics")) { return cmdStatistics(rest); }
+        if (command == QLatin1String("backup")) { return cmdBackup(rest); }
+        if (command == QLatin1String("restore")) { return cmdRestore(rest); }
         throw UsageError{QStringLiteral("Неизвестная команда: %1.").arg(command)};
     } catch (const UsageError &e) {
         err() << QStringLiteral("kvelar-admin: %1").arg(e.text) << Qt::endl << usage() << Qt::flush;

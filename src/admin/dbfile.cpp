@@ -84,7 +84,7 @@ void setIndexesActive(Connection &db, const QStringList &names, bool active)
 
 // The temporary databases of earlier runs for the same name whose process is
 // gone: killed before it could remove its file, it left it behind.
-void removeLeftovers(const QFileInfo &target)
+void removeLeftoversOf(const QFileInfo &target)
 {
     const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
     const QString suffix = QStringLiteral(".part");
@@ -107,9 +107,8 @@ void createNew(const QString &path, const std::function<void(Connection &)> &fil
     const QFileInfo target(path);
     if (target.exists()) { throw DbError(QStringLiteral("Файл %1 уже существует.").arg(path)); }
     if (!target.absoluteDir().exists()) { throw DbError(QStringLiteral("Нет папки %1.").arg(target.absolutePath())); }
-    removeLeftovers(target);
-    const QString temp = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
+    removeLeftoversOf(target);
+    const QString temp = temporaryName(path);
     QFile::remove(temp);
     try {
         Connection db;
@@ -138,6 +137,15 @@ void createNew(const QString &path, const std::function<void(Connection &)> &fil
         throw DbError(QStringLiteral("Не удалось сохранить базу данных под именем %1.").arg(path));
     }
 }
+
+QString temporaryName(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.part").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
+}
+
+void removeLeftovers(const QString &path) { removeLeftoversOf(QFileInfo(path)); }
 
 void openExisting(Connection &db, const QString &path)
 {

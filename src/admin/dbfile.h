@@ -31,6 +31,12 @@ void createNew(const QString &path, const std::function<void(Connection &)> &fil
 // kept in the file.
 void setForcedWrites(const QString &path, bool on);
 
+// The temporary name a new file for `path` is built under (".NAME.<pid>.part"
+// beside it), and the removal of such files that runs killed before their
+// end left for the same name.
+QString temporaryName(const QString &path);
+void removeLeftovers(const QString &path);
+
 // Opens an existing database; a clear error when the file is missing.
 void openExisting(Connection &db, const QString &path);
 

@@ -22,6 +22,18 @@ public:
     // Every code of the server's status, in its order.
     QList<long> codes() const { return m_codes; }
     bool hasCode(long code) const { return m_codes.contains(code); }
+    // The server cannot be reached any more (or could not be reached again):
+    // the network or the server went away, or the server shut the database down.
+    bool isConnectionLost() const { return isConnectionLost(m_codes); }
+    static bool isConnectionLost(const QList<long> &codes)
+    {
+        // network error, connect refused, read and write errors, connection
+        // lost (twice), attachment shut down
+        for (long c : {335544721L, 335544722L, 335544726L, 335544727L, 335544741L, 335544648L, 335544856L}) {
+            if (codes.contains(c)) { return true; }
+        }
+        return false;
+    }
 
     // A text value longer than the column that would store it: the field and
     // the column's length in characters (set by the data layer before sending).

@@ -70,7 +70,10 @@ auto guarded(Connection *db, F &&f) -> decltype(f(std::declval<ThrowStatusWrappe
     } catch (const FbException &e) {
         const QString msg = formatStatus(e.getStatus());
         const QList<long> codes = gdsCodesOf(e.getStatus());
-        if (db) { db->trace(TraceKind::Error, msg); }
+        if (db) {
+            db->trace(TraceKind::Error, msg);
+            if (DbError::isConnectionLost(codes)) { db->markLost(); }
+        }
         throw DbError(msg, codes);
     }
 }
@@ -103,6 +106,12 @@ std::function<void()> g_attachHook;
 }   // namespace
 
 void Connection::setAttachHook(std::function<void()> hook) { g_attachHook = std::move(hook); }
+
+bool isServerDatabase(const QString &name)
+{
+    // A colon after the first character: "C:\\..." is a drive, "/a:b" a file.
+    return name.indexOf(QLatin1Char(':')) > 1 && !name.startsWith(QLatin1Char('/'));
+}
 
 QString firebirdMessage(const void *status) { return formatStatus(static_cast<IStatus *>(const_cast<void *>(status))); }
 
@@ -177,6 +186,8 @@ void Connection::attach(const ConnectionSettings &settings, bool setForcedWrites
                                         reinterpret_cast<const unsigned char *>(dpb.constData()));
         });
     });
+    m_lost = false;
+    ++m_generation;
     trace(TraceKind::Connection, QStringLiteral("attached to %1").arg(settings.database));
     if (g_attachHook) { g_attachHook(); }
 }
@@ -229,6 +240,33 @@ void Connection::close()
     }
 }
 
+void Connection::reconnect()
+{
+    for (Transaction *t : std::as_const(m_transactions)) { t->forget(); }
+    if (m_att) {
+        m_att->release();
+        m_att = nullptr;
+    }
+    m_lost = true;
+    trace(TraceKind::Connection, QStringLiteral("connection lost; attaching again"));
+    attach(m_settings, false);
+}
+
+void Connection::drop()
+{
+    if (!m_att) { return; }
+    for (Transaction *t : std::as_const(m_transactions)) {
+        if (t->isActive()) {
+            try {
+                t->rollback();
+            } catch (const DbError &) {}
+        }
+    }
+    guarded(this, [&](ThrowStatusWrapper &st) { m_att->dropDatabase(&st); });
+    m_att = nullptr;
+    trace(TraceKind::Connection, QStringLiteral("dropped"));
+}
+
 // ---------------------------------------------------------------- Transaction
 
 Transaction::Transaction(Connection *db, const QString &name, Isolation isolation, AutoStop autoStop, QObject *parent)
@@ -251,8 +289,19 @@ Transaction::~Transaction()
 int Transaction::lockTimeoutSeconds() { return g_lockTimeout; }
 void Transaction::setLockTimeoutSeconds(int seconds) { g_lockTimeout = seconds; }
 
+void Transaction::forget()
+{
+    if (m_tr) {
+        m_tr->release();
+        m_tr = nullptr;
+    }
+    m_pendingWrites = false;
+}
+
 void Transaction::start()
 {
+    // After a lost connection every transaction, this one too, starts on a new attachment.
+    if (m_db->isLost()) { m_db->reconnect(); }
     if (m_tr) { return; }
     if (!m_db->isOpen()) { throw DbError(QStringLiteral("Нет соединения с базой данных.")); }
     m_tr = guarded(m_db, [&](ThrowStatusWrapper &st) {
@@ -310,13 +359,19 @@ void Transaction::end(bool commit, bool retaining)
 {
     if (!m_tr) { return; }
     if (!retaining) { closeDatasets(); }
-    guarded(m_db, [&](ThrowStatusWrapper &st) {
-        if (commit) {
-            retaining ? m_tr->commitRetaining(&st) : m_tr->commit(&st);
-        } else {
-            retaining ? m_tr->rollbackRetaining(&st) : m_tr->rollback(&st);
-        }
-    });
+    try {
+        guarded(m_db, [&](ThrowStatusWrapper &st) {
+            if (commit) {
+                retaining ? m_tr->commitRetaining(&st) : m_tr->commit(&st);
+            } else {
+                retaining ? m_tr->rollbackRetaining(&st) : m_tr->rollback(&st);
+            }
+        });
+    } catch (const DbError &e) {
+        // The server is gone, and the transaction with it.
+        if (e.isConnectionLost()) { forget(); }
+        throw;
+    }
     if (!retaining) { m_tr = nullptr; }
     m_pendingWrites = false;
     m_db->trace(TraceKind::Transaction, QStringLiteral("%1: %2%3")
@@ -475,13 +530,22 @@ struct Statement::Impl
     std::vector<Column> inCols;
     std::vector<unsigned char> outBuf;
     std::vector<QVariant> params;
+    quint64 generation = 0;   // of the attachment the statement was prepared on
 };
 
 Statement::Statement(Connection *db, Transaction *tr, const QString &sql) : d(new Impl), m_db(db), m_tr(tr), m_sql(sql)
 {
-    const QByteArray text = Win1251::encode(sql);
+    prepare();
+}
+
+void Statement::prepare()
+{
+    const QByteArray text = Win1251::encode(m_sql);
+    Firebird::ITransaction *tr = m_tr->handle();   // attaches again first when the connection was lost
+    d->generation = m_db->generation();
+    m_columnNames.clear();
     guarded(m_db, [&](ThrowStatusWrapper &st) {
-        d->stmt = m_db->attachment()->prepare(&st, m_tr->handle(), static_cast<unsigned>(text.size()), text.constData(), 3,
+        d->stmt = m_db->attachment()->prepare(&st, tr, static_cast<unsigned>(text.size()), text.constData(), 3,
                                               IStatement::PREPARE_PREFETCH_METADATA);
         const unsigned type = d->stmt->getType(&st);
         m_isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
@@ -495,6 +559,25 @@ Statement::Statement(Connection *db, Transaction *tr, const QString &sql) : d(ne
         }
     });
     d->params.resize(d->inCols.size());
+}
+
+void Statement::ensureCurrent()
+{
+    if (m_db->isLost()) { m_tr->handle(); }   // attaches again, or says the server is still away
+    if (d->generation == m_db->generation()) { return; }
+    // Handles of the attachment that is gone are let go without a word to the server.
+    if (m_cursor) {
+        m_cursor->release();
+        m_cursor = nullptr;
+    }
+    if (d->inMeta) { d->inMeta->release(); }
+    if (d->outMeta) { d->outMeta->release(); }
+    if (d->stmt) { d->stmt->release(); }
+    d->stmt = nullptr;
+    d->inMeta = d->outMeta = nullptr;
+    const std::vector<QVariant> params = d->params;
+    prepare();
+    if (params.size() == d->params.size()) { d->params = params; }
 }
 
 int Statement::paramTextLimit(int index) const
@@ -735,6 +818,7 @@ bool Connection::traceParams() { return g_traceParams; }
 
 void Statement::execute()
 {
+    ensureCurrent();
     if (m_cursor) { closeCursor(); }
     m_db->trace(TraceKind::Statement, statementTrace(m_sql, d->params));
     InputMessage in;
@@ -748,6 +832,7 @@ void Statement::execute()
 
 void Statement::openCursor()
 {
+    ensureCurrent();
     if (m_cursor) { closeCursor(); }
     m_db->trace(TraceKind::Statement, statementTrace(m_sql, d->params));
     InputMessage in;
@@ -760,6 +845,12 @@ void Statement::openCursor()
 bool Statement::fetch()
 {
     if (!m_cursor) { return false; }
+    if (d->generation != m_db->generation()) {
+        // A cursor of an attachment that is gone: its rows end here.
+        m_cursor->release();
+        m_cursor = nullptr;
+        return false;
+    }
     return guarded(m_db,
                    [&](ThrowStatusWrapper &st) { return m_cursor->fetchNext(&st, d->outBuf.data()) == IStatus::RESULT_OK; });
 }

@@ -54,7 +54,19 @@ public:
 
     void open(const ConnectionSettings &settings);
     void close();
+    // Deletes the attached database (it must have no other attachment).
+    void drop();
     bool isOpen() const { return m_att != nullptr; }
+    // A connection to a server that went away: a call failed with a network
+    // error. The next transaction to start attaches again (reconnect).
+    bool isLost() const { return m_lost; }
+    void markLost() { m_lost = true; }
+    // Attaches again with the same settings. What the old attachment had
+    // (transactions, prepared statements, open cursors) is let go: nothing of
+    // it was committed. Throws, staying lost, while the server is still away.
+    void reconnect();
+    // Counts the attaches; a statement prepared on an earlier one prepares again.
+    quint64 generation() const { return m_generation; }
     QString databaseName() const { return m_settings.database; }
     Firebird::IAttachment *attachment() const { return m_att; }
 
@@ -87,6 +99,8 @@ private:
 
     ConnectionSettings m_settings;
     Firebird::IAttachment *m_att = nullptr;
+    bool m_lost = false;
+    quint64 m_generation = 0;
     QList<Transaction *> m_transactions;
 };
 
@@ -122,6 +136,8 @@ public:
     {
         if (isActive()) { commit(); }
     }
+    // Lets the handle go without a word to the server (whose connection is lost).
+    void forget();
 
     // Rows written but not yet committed.
     bool hasPendingWrites() const { return m_pendingWrites; }
@@ -188,6 +204,10 @@ public:
     static QByteArray readBlob(Transaction *tr, const BlobRef &ref);
 
 private:
+    void prepare();
+    // Prepares again after the connection was attached anew.
+    void ensureCurrent();
+
     struct Impl;
     std::unique_ptr<Impl> d;
     Connection *m_db;
@@ -197,6 +217,10 @@ private:
     Firebird::IResultSet *m_cursor = nullptr;
     QStringList m_columnNames;
 };
+
+// True for a database named on a server ("host:/path", "host/port:/path"),
+// false for a file of this machine.
+bool isServerDatabase(const QString &name);
 
 // Message of a Firebird status; used by the layer and its tests.
 QString firebirdMessage(const void *status);

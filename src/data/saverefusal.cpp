@@ -12,8 +12,19 @@ constexpr long ReadOnlyDatabase = 335544765;   // attempted update on read-only 
 constexpr long TruncationLimits = 335545033;   // expected length N, actual M
 }   // namespace
 
+QString ConnectionLostCaption() { return QStringLiteral("Нет связи с сервером базы данных"); }
+
+QString ConnectionLostText(bool whileSaving)
+{
+    return (whileSaving ? QStringLiteral("Нет связи с сервером базы данных: изменения не сохранены, они остаются на экране.\n")
+                        : QStringLiteral("Нет связи с сервером базы данных: действие не выполнено.\n"))
+           + QStringLiteral("Всё, что было сохранено раньше, осталось в базе данных.\n"
+                            "Когда сервер снова будет доступен, повторите действие: программа соединится с ним заново.");
+}
+
 QString SaveRefusalText(const DbError &e, const Dataset *ds)
 {
+    if (e.isConnectionLost()) { return ConnectionLostText(true); }
     if (e.hasCode(Deadlock) || e.hasCode(LockConflict) || e.hasCode(UpdateConflict) || e.hasCode(LockTimeout)) {
         return QStringLiteral("Эту запись в это же время изменил или изменяет другой пользователь.\n"
                               "Ваши изменения не сохранены: отмените их и внесите заново.");

@@ -54,9 +54,9 @@ bool TDM::DataModuleCreate(StartupUi &ui, const QString &programDir)
 
     // A database file that is not there gives the title "Brantel"; a database
     // on a server (host:path) cannot be looked for here.
-    const int colon = settings.database.indexOf(QLatin1Char(':'));
-    const bool onServer = colon > 1 && !settings.database.startsWith(QLatin1Char('/'));
-    if (!onServer && !QFileInfo::exists(settings.database)) { ui.setApplicationTitle(QStringLiteral("Brantel")); }
+    if (!isServerDatabase(settings.database) && !QFileInfo::exists(settings.database)) {
+        ui.setApplicationTitle(QStringLiteral("Brantel"));
+    }
 
     // The connection; a database that cannot be reached ends the start.
     try {

@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 #include "messages.h"
+#include "saverefusal.h"
 
 namespace {
 
@@ -14,7 +15,11 @@ bool guarded(F &&f)
         return true;
     } catch (const AbortAction &) {
     } catch (const DbError &e) {
-        Msg::standardError(e.message());
+        if (e.isConnectionLost()) {
+            Msg::error(ConnectionLostCaption(), ConnectionLostText(false));
+        } else {
+            Msg::standardError(e.message());
+        }
     } catch (const std::exception &e) {
         Msg::standardError(QString::fromLocal8Bit(e.what()));
     } catch (...) {

@@ -4,30 +4,33 @@
 
 TestDb::TestDb()
 {
+    m_settings.database = dbPath();
+    m_settings.forcedWrites = false;   // throw-away databases need not wait on the disk
+    make();
+}
+
+TestDb::TestDb(const ConnectionSettings &where) : m_settings(where) { make(); }
+
+void TestDb::make()
+{
     m_dm = std::make_unique<TDM>();
     DM = m_dm.get();
     m_dm->PRGDIR = m_dir.path() + QDir::separator();
     Connection maker;
     try {
-        TDM::createDatabase(&maker, settings());
+        TDM::createDatabase(&maker, m_settings);
     } catch (const DbError &e) {
         qFatal("cannot create the test database: %s", qPrintable(e.message()));
     }
     maker.close();
-    m_dm->connectTo(settings());
+    m_dm->connectTo(m_settings);
 }
 
 TestDb::~TestDb() { m_dm.reset(); }
 
 QString TestDb::dbPath() const { return m_dir.filePath(QString::fromLatin1(TDM::DbFileName)); }
 
-ConnectionSettings TestDb::settings() const
-{
-    ConnectionSettings s;
-    s.database = dbPath();
-    s.forcedWrites = false;   // throw-away databases need not wait on the disk
-    return s;
-}
+ConnectionSettings TestDb::settings() const { return m_settings; }
 
 void TestDb::exec(const QString &sql) { m_dm->UpdateDBbySQL(sql); }
 

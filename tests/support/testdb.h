@@ -14,11 +14,13 @@
 using Columns = QList<std::pair<QString, QVariant>>;
 
 // A fresh embedded database made by the project's own schema code, in a
-// temporary program folder, with a data module attached to it.
+// temporary program folder, with a data module attached to it; or, given
+// the settings of a database on a server, that database made the same way.
 class TestDb
 {
 public:
     TestDb();
+    explicit TestDb(const ConnectionSettings &where);
     ~TestDb();
     TestDb(const TestDb &) = delete;
     TestDb &operator=(const TestDb &) = delete;
@@ -36,6 +38,9 @@ public:
     qint64 signInAs(const QString &login, int role);
 
 private:
+    void make();
+
     QTemporaryDir m_dir;
+    ConnectionSettings m_settings;
     std::unique_ptr<TDM> m_dm;
 };
