@@ -9,6 +9,7 @@ PACKAGES=(
   libsodium-dev libgtest-dev libgmock-dev libbenchmark-dev
   firebird3.0-server-core firebird3.0-utils libfbclient2 firebird-dev
   xvfb xauth imagemagick fonts-dejavu-core
+  libxlsxwriter-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "debugpage.h"
 #include "orderspage.h"
+#include "reportspage.h"
 #include "spravpage.h"
 #include "tdm.h"
 #include "workerspage.h"
@@ -68,7 +69,7 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
         MainPageControl->setCurrentWidget(WorkersTab);
     });
     PlanTab = makePlanTab();
-    ReportsTab = notePage(QStringLiteral("ReportsTab"), MainPageControl);
+    ReportsTab = new ReportsPage(MainPageControl);
     TabSheet6 = new QWidget(MainPageControl);
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
     SetsTab = notePage(QStringLiteral("SetsTab"), MainPageControl);
@@ -108,6 +109,8 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusPan, 1);
     statusBar()->addPermanentWidget(Rep_Progress);
     SpravTab->Rep_Progress = Rep_Progress;
+    ReportsTab->Rep_Progress = Rep_Progress;
+    ReportsTab->StatusPan = StatusPan;
 
     // The maintainers open the hidden diagnostic page with Ctrl+Shift+D.
     auto *debugKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), this);
@@ -247,6 +250,8 @@ void TMF::MainPageControlChange(int index)
         WorkersTab->WorkersTabShow();
     } else if (now == OrdersTab) {
         OrdersTab->OrdersTabShow();
+    } else if (now == ReportsTab) {
+        runGuarded([this] { ReportsTab->ReportsTabShow(); });
     } else if (now == SpravTab) {
         runGuarded([this] { SpravTab->SpravTabShow(); });
     }

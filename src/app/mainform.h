@@ -10,6 +10,7 @@ class QPushButton;
 class WorkersPage;
 class OrdersPage;
 class SpravPage;
+class ReportsPage;
 class DebugPage;
 
 // The main window: the five working tabs, the status bar and the role layout.
@@ -25,7 +26,9 @@ public:
     QTabWidget *MainPageControl = nullptr;
     WorkersPage *WorkersTab = nullptr;
     OrdersPage *OrdersTab = nullptr;
-    QWidget *PlanTab = nullptr, *ReportsTab = nullptr, *TabSheet6 = nullptr, *SetsTab = nullptr;
+    QWidget *PlanTab = nullptr;
+    ReportsPage *ReportsTab = nullptr;
+    QWidget *TabSheet6 = nullptr, *SetsTab = nullptr;
     SpravPage *SpravTab = nullptr;
     // The diagnostic page (its tab hidden; Ctrl+Shift+D shows it).
     DebugPage *TabSheet1 = nullptr;

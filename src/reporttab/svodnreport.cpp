@@ -1,0 +1,60 @@
+#include "svodnreport.h"
+
+#include "tdm.h"
+
+bool readSvodnRow(TDM &dm, const ReportPeriod &period, qint64 clientId, SvodnRow &row)
+{
+    Dataset *q = dm.Rep_Svodn_Q;
+    q->close();
+    q->setParam(QStringLiteral("Date1"), period.from);
+    q->setParam(QStringLiteral("Date2"), period.to);
+    q->setParam(QStringLiteral("Client_ID"), clientId);
+    q->openFresh();
+    if (q->isEmpty()) { return false; }
+    const auto v = [q](const char *field) { return q->value(0, q->fieldIndex(QLatin1String(field))); };
+    if (v("J_HOURS").isNull() && v("D_MANSSUMM").isNull()) { return false; }
+    row.clientName = v("CLIENTNAME").toString();
+    row.jobHours = moneyOf(v("J_HOURS"));
+    row.jobPay = moneyOf(v("J_PAY"));
+    row.uniform = moneyOf(v("J_UNIFORM"));
+    row.billedManHours = moneyOf(v("D_MANHOURS"));
+    row.billed = moneyOf(v("D_SUMM"));
+    return true;
+}
+
+SheetPlan svodnSheet(TDM &dm, const ReportPeriod &period, const ReportClients &clients, const ReportProgress &progress)
+{
+    SheetPlan p;
+    p.title = QStringLiteral("Сводная_оплаты");
+    p.templateName = QStringLiteral("Сводная_оплаты.xlsx");
+    progress.setDone(0);
+    progress.setTotal(static_cast<int>(clients.size()));
+    Money sums[7];
+    int n = 6;
+    for (int i = 0; i < clients.size(); ++i) {
+        const ReportClient &c = clients.at(i);
+        if (!c.checked) { continue; }
+        SvodnRow r;
+        if (!readSvodnRow(dm, period, c.id, r)) { continue; }
+        if (p.isEmpty()) {
+            p.text(2, 1,
+                   QStringLiteral("Сводная оплаты за период с ") + period.fromText() + QStringLiteral(" по ") + period.toText());
+        }
+        const Money values[7] = {r.jobHours, r.jobPay, r.billedManHours, r.billed, r.uniform, r.hoursDiff(), r.payDiff()};
+        p.text(n, 1, r.clientName);
+        for (int k = 0; k < 6; ++k) { p.text(n, 2 + k, moneyText(values[k])); }
+        p.number(n, 8, values[6]);
+        for (int k = 0; k < 7; ++k) { sums[k] += values[k]; }
+        ++n;
+        progress.setDone(i + 1);
+    }
+    if (p.isEmpty()) { return p; }
+    p.thinBorders({6, 1, n, 8});
+    const int t = n + 1;
+    p.bold(SheetRange::row(t, 1, 8));
+    p.thinBorders(SheetRange::row(t, 1, 8));
+    p.text(t, 1, QStringLiteral("Итого по всем"));
+    for (int k = 0; k < 6; ++k) { p.text(t, 2 + k, moneyText(sums[k])); }
+    p.number(t, 8, sums[6]);
+    return p;
+}
