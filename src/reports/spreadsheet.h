@@ -151,6 +151,8 @@ private:
     friend class WorkbookCollection;
     friend class Worksheet;
     friend class Office::Range;
+    friend class Office::Font;
+    friend class Office::Borders;
     Workbook(Excel *app, const QString &templatePath);
     Excel *m_app;
     std::unique_ptr<WorkbookData> m_data;
@@ -205,6 +207,7 @@ public:
 private:
     friend class Office::Range;
     friend class Workbook;
+    friend class WorkbookCollection;
     QString m_programDir;
     WorkbookCollection m_books{this};
     Worksheet *m_active = nullptr;
