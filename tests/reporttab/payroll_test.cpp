@@ -7,12 +7,15 @@
 
 namespace {
 
+// The listed jobs, in the order of their IDs (the jobs of one order point
+// come in no particular order).
 QList<qint64> allJobs(const QList<PayrollWorker> &ws)
 {
     QList<qint64> ids;
     for (const PayrollWorker &w : ws) {
         for (const PayrollJob &j : w.jobs) { ids << j.id; }
     }
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 

@@ -190,7 +190,9 @@ TEST_F(ReportsTab, DetailSheetHasItsMergedDateColumnAndFramedBlocks)
     // Headings framed: medium outer edges, thin inside.
     EXPECT_EQ(x.border(QStringLiteral("A4")), QStringLiteral("medium,medium,medium,thin"));
     EXPECT_EQ(x.border(QStringLiteral("I4")), QStringLiteral("thin,medium,medium,medium"));
-    EXPECT_EQ(x.border(QStringLiteral("E6")), QStringLiteral("thin,thin,thin,thin"));
+    // Inside the order's block thin lines; its sum row framed on its own.
+    EXPECT_EQ(x.border(QStringLiteral("E6")), QStringLiteral("thin,thin,medium,thin"));
+    EXPECT_EQ(x.border(QStringLiteral("E7")), QStringLiteral("thin,medium,medium,thin"));
     EXPECT_EQ(x.text(QStringLiteral("A13")), QStringLiteral("Итого по всем"));
     EXPECT_TRUE(x.merged.contains(QStringLiteral("A13:B13")));
 }

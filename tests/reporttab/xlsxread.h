@@ -21,7 +21,7 @@ struct XlsxRead
     {
         XlsxRead r;
         QProcess p;
-        p.start(QStringLiteral("python3"), {QStringLiteral(BRANTEL_SOURCE_DIR "/tests/reporttab/xlsx_dump.py"), path});
+        p.start(QStringLiteral(BRANTEL_PYTHON), {QStringLiteral(BRANTEL_SOURCE_DIR "/tests/reporttab/xlsx_dump.py"), path});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             r.error = QString::fromUtf8(p.readAllStandardError());
             return r;
