@@ -3,6 +3,7 @@
 #include "mainform.h"
 #include "reportsfixture.h"
 #include "reportspage.h"
+#include "shots.h"
 #include "uiflow.h"
 #include "workerspage.h"
 #include "xlsxread.h"
@@ -69,6 +70,7 @@ TEST_F(ReportsTab, FirstShowingListsTheClientsCheckedForTheCurrentMonth)
     EXPECT_EQ(page()->Rep_StartDate_dp->date(), QDate(today.year(), today.month(), 1));
     EXPECT_EQ(page()->Rep_EndDate_Dp->date(), QDate(today.year(), today.month(), today.daysInMonth()));
     EXPECT_EQ(page()->period().to.time(), QTime(23, 59, 59, 999));
+    EXPECT_TRUE(Shots::take(mf.get(), QStringLiteral("shot_reports_tab")));
 
     // Unchecked items and another period stay when the tab is shown again.
     UiFlow::click(page()->Rep_UnCheckAll_btn);
