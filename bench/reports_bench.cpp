@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <dlfcn.h>
 #include <memory>
 #include <xlsxwriter.h>
 
@@ -113,32 +114,84 @@ private:
     QList<PayrollWorker> m_rows;
 };
 
+// libxlsxwriter, loaded so that it uses its own zip library: QuaZip (the
+// office layer's) exports the same minizip names, and libxlsxwriter linked
+// the ordinary way would call into QuaZip's copy and crash.
+struct Lxw
+{
+#define LXW_FN(name) decltype(&::name) name = nullptr
+    LXW_FN(workbook_new);
+    LXW_FN(workbook_add_worksheet);
+    LXW_FN(workbook_add_format);
+    LXW_FN(workbook_close);
+    LXW_FN(format_set_border);
+    LXW_FN(format_set_font_color);
+    LXW_FN(format_set_align);
+    LXW_FN(worksheet_write_string);
+    LXW_FN(worksheet_write_blank);
+    LXW_FN(worksheet_write_number);
+    LXW_FN(worksheet_merge_range);
+#undef LXW_FN
+    QString problem;
+
+    static const Lxw &get()
+    {
+        static Lxw lib = [] {
+            Lxw l;
+            void *h = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+            if (!h) {
+                l.problem = QString::fromLocal8Bit(dlerror());
+                return l;
+            }
+#define LXW_LOAD(name) l.name = reinterpret_cast<decltype(l.name)>(dlsym(h, #name))
+            LXW_LOAD(workbook_new);
+            LXW_LOAD(workbook_add_worksheet);
+            LXW_LOAD(workbook_add_format);
+            LXW_LOAD(workbook_close);
+            LXW_LOAD(format_set_border);
+            LXW_LOAD(format_set_font_color);
+            LXW_LOAD(format_set_align);
+            LXW_LOAD(worksheet_write_string);
+            LXW_LOAD(worksheet_write_blank);
+            LXW_LOAD(worksheet_write_number);
+            LXW_LOAD(worksheet_merge_range);
+#undef LXW_LOAD
+            if (!l.workbook_new || !l.worksheet_merge_range) { l.problem = QStringLiteral("libxlsxwriter lacks a function"); }
+            return l;
+        }();
+        return lib;
+    }
+};
+
 // The same payroll sheet by libxlsxwriter: the title, one row per worker,
 // thin borders from row 4 to the last worker row (red total below 0) and the
 // merged footnote.
 void writeWithLibxlsxwriter(const QString &file, const QList<PayrollWorker> &workers)
 {
+    const Lxw &x = Lxw::get();
     const PayrollTexts t = payrollTexts(PayrollKind::Payroll);
-    lxw_workbook *wb = workbook_new(file.toUtf8().constData());
-    lxw_worksheet *ws = workbook_add_worksheet(wb, t.sheetName.toUtf8().constData());
-    lxw_format *cell = workbook_add_format(wb);
-    format_set_border(cell, LXW_BORDER_THIN);
-    lxw_format *red = workbook_add_format(wb);
-    format_set_border(red, LXW_BORDER_THIN);
-    format_set_font_color(red, LXW_COLOR_RED);
-    lxw_format *left = workbook_add_format(wb);
-    format_set_align(left, LXW_ALIGN_LEFT);
-    worksheet_write_string(ws, 1, 0, (t.titleStart + November.fromText() + QStringLiteral(" по ") + November.toText()).toUtf8().constData(), nullptr);
-    for (lxw_col_t c = 0; c < 10; ++c) { worksheet_write_blank(ws, 3, c, cell); }
+    lxw_workbook *wb = x.workbook_new(file.toUtf8().constData());
+    lxw_worksheet *ws = x.workbook_add_worksheet(wb, t.sheetName.toUtf8().constData());
+    lxw_format *cell = x.workbook_add_format(wb);
+    x.format_set_border(cell, LXW_BORDER_THIN);
+    lxw_format *red = x.workbook_add_format(wb);
+    x.format_set_border(red, LXW_BORDER_THIN);
+    x.format_set_font_color(red, LXW_COLOR_RED);
+    lxw_format *left = x.workbook_add_format(wb);
+    x.format_set_align(left, LXW_ALIGN_LEFT);
+    x.worksheet_write_string(ws, 1, 0,
+                             (t.titleStart + November.fromText() + QStringLiteral(" по ") + November.toText()).toUtf8().constData(),
+                             nullptr);
+    for (lxw_col_t c = 0; c < 10; ++c) { x.worksheet_write_blank(ws, 3, c, cell); }
     lxw_row_t r = 4;
     for (const PayrollWorker &w : workers) {
         const QString texts[9] = {w.uchNum, w.fio, w.passport, w.passpOrgan, w.passpDate, w.phone, w.bankName, w.bankBill, w.bankCard};
-        for (lxw_col_t c = 0; c < 9; ++c) { worksheet_write_string(ws, r, c, texts[c].toUtf8().constData(), cell); }
-        worksheet_write_number(ws, r, 9, static_cast<double>(w.total.raw()) / Money::Scale, w.total < Money() ? red : cell);
+        for (lxw_col_t c = 0; c < 9; ++c) { x.worksheet_write_string(ws, r, c, texts[c].toUtf8().constData(), cell); }
+        x.worksheet_write_number(ws, r, 9, static_cast<double>(w.total.raw()) / Money::Scale, w.total < Money() ? red : cell);
         ++r;
     }
-    worksheet_merge_range(ws, r + 2, 0, r + 2, 9, t.footnote.toUtf8().constData(), left);
-    workbook_close(wb);
+    x.worksheet_merge_range(ws, r + 2, 0, r + 2, 9, t.footnote.toUtf8().constData(), left);
+    x.workbook_close(wb);
 }
 
 void BM_PayrollSheet(benchmark::State &state)
@@ -147,6 +200,10 @@ void BM_PayrollSheet(benchmark::State &state)
     if (!b) { return; }
     const QList<PayrollWorker> &rows = b->payrollRows();
     const bool layer = state.range(0) == 0;
+    if (!layer && !Lxw::get().problem.isEmpty()) {
+        state.SkipWithError(Lxw::get().problem.toUtf8().constData());
+        return;
+    }
     for (auto _ : state) {
         if (layer) {
             const QString f = writeReportSheet(b->prgdir(), payrollSheet(PayrollKind::Payroll, November, rows));
@@ -199,6 +256,44 @@ void BM_Detail200(benchmark::State &state)
 }
 BENCHMARK(BM_Detail200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The client detail's parts: reading and laying out (arg 0), and the
+// layout written through the office layer (arg 1).
+void BM_Detail200Parts(benchmark::State &state)
+{
+    BigReports *b = BigReports::get(state);
+    if (!b) { return; }
+    const ReportClients first200 = b->clients.mid(0, 200);
+    SheetPlan once = detailSheet(*b->dm, November, first200);
+    // Arg 2..: the layout without one kind of step, to see what it costs.
+    static const char *const without[] = {"", "", "merges", "framed borders", "fonts", "alignment"};
+    if (state.range(0) >= 2) {
+        const auto drop = [&](const SheetStep &st) {
+            switch (state.range(0)) {
+            case 2: return st.kind == SheetStep::Merge;
+            case 3: return st.kind == SheetStep::RoundBorder;
+            case 4: return st.kind == SheetStep::Bold || st.kind == SheetStep::RowBold || st.kind == SheetStep::FontSize;
+            default: return st.kind == SheetStep::AlignCenter || st.kind == SheetStep::VCenter || st.kind == SheetStep::Wrap;
+            }
+        };
+        once.steps.erase(std::remove_if(once.steps.begin(), once.steps.end(), drop), once.steps.end());
+    }
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            benchmark::DoNotOptimize(detailSheet(*b->dm, November, first200));
+        } else {
+            const QString f = writeReportSheet(b->prgdir(), once);
+            state.PauseTiming();
+            b->drop(f);
+            state.ResumeTiming();
+        }
+    }
+    state.SetLabel(state.range(0) == 0   ? std::string("read and lay out")
+                   : state.range(0) == 1 ? std::string("write")
+                                         : std::string("write without ") + without[state.range(0)]);
+    state.counters["steps"] = static_cast<double>(once.steps.size());
+}
+BENCHMARK(BM_Detail200Parts)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Summary2000(benchmark::State &state)
 {
     BigReports *b = BigReports::get(state);
@@ -215,6 +310,56 @@ void BM_Summary2000(benchmark::State &state)
     state.counters["items"] = static_cast<double>(items.size());
 }
 BENCHMARK(BM_Summary2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the two summaries spend their time on: the statements alone, per
+// list item (the query of each item opened on a fresh snapshot, as the
+// reports do, or all items in one snapshot).
+void BM_SummaryQueries(benchmark::State &state)
+{
+    BigReports *b = BigReports::get(state);
+    if (!b) { return; }
+    const bool fresh = state.range(0) == 1;
+    const ReportClients items = b->clients.mid(0, 100);
+    Dataset *q = b->dm->Rep_Svodn_Q;
+    for (auto _ : state) {
+        for (const ReportClient &c : items) {
+            if (fresh) {
+                SvodnRow r;
+                readSvodnRow(*b->dm, Year2026, c.id, r);
+            } else {
+                q->close();
+                q->setParam(QStringLiteral("Date1"), Year2026.from);
+                q->setParam(QStringLiteral("Date2"), Year2026.to);
+                q->setParam(QStringLiteral("Client_ID"), c.id);
+                q->open();
+            }
+        }
+    }
+    state.SetLabel(fresh ? "fresh snapshot per item" : "one snapshot");
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_SummaryQueries)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DetailQueries(benchmark::State &state)
+{
+    BigReports *b = BigReports::get(state);
+    if (!b) { return; }
+    const ReportClients items = b->clients.mid(0, 50);
+    for (auto _ : state) {
+        for (const ReportClient &c : items) {
+            Dataset *q = state.range(0) == 0 ? b->dm->Rep_Detail_Q : b->dm->Rep_Detail_Summ_Q;
+            q->close();
+            q->setParam(QStringLiteral("Date1"), November.from);
+            q->setParam(QStringLiteral("Date2"), November.to);
+            q->setParam(QStringLiteral("Client_ID"), c.id);
+            q->openFresh();
+            q->fetchAll();
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "Rep_Detail_Q" : "Rep_Detail_Summ_Q");
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_DetailQueries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }   // namespace
 
