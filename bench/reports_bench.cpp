@@ -311,48 +311,41 @@ void BM_Summary2000(benchmark::State &state)
 }
 BENCHMARK(BM_Summary2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the two summaries spend their time on: the statements alone, per
-// list item (the query of each item opened on a fresh snapshot, as the
-// reports do, or all items in one snapshot).
+// What the two summaries spend their time on: their statements alone, for
+// 100 (payment summary) and 50 (client detail: its lines, its breakdown)
+// clients, all in one snapshot as the reports read them.
 void BM_SummaryQueries(benchmark::State &state)
 {
     BigReports *b = BigReports::get(state);
     if (!b) { return; }
-    const bool fresh = state.range(0) == 1;
     const ReportClients items = b->clients.mid(0, 100);
-    Dataset *q = b->dm->Rep_Svodn_Q;
+    b->dm->Rep_Svodn_Q->close();
+    b->dm->Rep_Forms_Tr->commitIfActive();
     for (auto _ : state) {
         for (const ReportClient &c : items) {
-            if (fresh) {
-                SvodnRow r;
-                readSvodnRow(*b->dm, Year2026, c.id, r);
-            } else {
-                q->close();
-                q->setParam(QStringLiteral("Date1"), Year2026.from);
-                q->setParam(QStringLiteral("Date2"), Year2026.to);
-                q->setParam(QStringLiteral("Client_ID"), c.id);
-                q->open();
-            }
+            SvodnRow r;
+            readSvodnRow(*b->dm, Year2026, c.id, r);
         }
     }
-    state.SetLabel(fresh ? "fresh snapshot per item" : "one snapshot");
     state.counters["items"] = static_cast<double>(items.size());
 }
-BENCHMARK(BM_SummaryQueries)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SummaryQueries)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DetailQueries(benchmark::State &state)
 {
     BigReports *b = BigReports::get(state);
     if (!b) { return; }
     const ReportClients items = b->clients.mid(0, 50);
+    Dataset *q = state.range(0) == 0 ? b->dm->Rep_Detail_Q : b->dm->Rep_Detail_Summ_Q;
+    q->close();
+    q->transaction()->commitIfActive();
     for (auto _ : state) {
         for (const ReportClient &c : items) {
-            Dataset *q = state.range(0) == 0 ? b->dm->Rep_Detail_Q : b->dm->Rep_Detail_Summ_Q;
             q->close();
             q->setParam(QStringLiteral("Date1"), November.from);
             q->setParam(QStringLiteral("Date2"), November.to);
             q->setParam(QStringLiteral("Client_ID"), c.id);
-            q->openFresh();
+            q->open();
             q->fetchAll();
         }
     }

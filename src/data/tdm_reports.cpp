@@ -89,34 +89,27 @@ void TDM::createReportDatasets()
              " between :Date1 and :Date2 and od.is_closed = 1 and od.client_id = :Client_ID order by Client_Dep"}),
     });
 
-    // One client's paid jobs and billing lines of closed orders in the period, summed up.
+    // One client's paid jobs and billing lines of closed orders in the period,
+    // summed up: one pass over the client's orders for the jobs and one for
+    // the billing lines. Each total is null when there is nothing to add up.
+    // The orders are found by their client alone ("+ 0" keeps the server from
+    // also walking the date index across the whole period, which costs more
+    // than the client's orders themselves); the billed man-hours are persons
+    // times hours, line by line.
     Rep_Svodn_Q = define({
         .name = QStringLiteral("Rep_Svodn_Q"),
         .transaction = Rep_Forms_Tr,
         .select = lines(
-            {"select cl.clientname,",
-             "     (select sum(j.hours) from worker_jobs j inner join order_points op on (j.order_point_id = op.id)",
-             "      inner join orders o on (o.id = op.odr_id) where o.ord_datetime between :date1 and :Date2",
-             "      and j.payed = 1 and o.is_closed = 1 and o.client_id = :Client_ID) as J_Hours,",
-             "     (select sum(j.tarif) from worker_jobs j inner join order_points op on (j.order_point_id = op.id)",
-             "      inner join orders o on (o.id = op.odr_id) where o.ord_datetime between :date1 and :Date2",
-             "      and j.payed = 1 and o.is_closed = 1 and o.client_id = :Client_ID) as J_Pay,",
-             "      (select sum(j.Uniform) from worker_jobs j inner join order_points op on (j.order_point_id = op.id)",
-             "      inner join orders o on (o.id = op.odr_id) where o.ord_datetime between :date1 and :Date2",
-             "      and j.payed = 1 and o.is_closed = 1 and o.client_id = :Client_ID) as J_Uniform,",
-             "      (select sum (r.mansnum) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where "
-             "o.ord_datetime",
-             " between :Date1 and :Date2 and  o.client_id = :Client_ID and o.is_closed = 1  ) as D_MansSumm,",
-             "      (select sum (r.hours) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where "
-             "o.ord_datetime",
-             " between :Date1 and :Date2 and  o.client_id = :Client_ID and o.is_closed = 1   ) as  D_HoursSumm,",
-             "       (select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where "
-             "o.ord_datetime",
-             " between :Date1 and :Date2 and  o.client_id = :Client_ID and o.is_closed = 1   ) as  D_Summ",
-             // The billed man-hours: persons times hours, line by line.
-             "       , (select sum (r.mansnum * r.hours) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = "
-             "r.order_id) where o.ord_datetime between :Date1 and :Date2 and  o.client_id = :Client_ID and o.is_closed = 1 "
-             ") as D_ManHours",
-             "from clietns cl where cl.id = :Client_ID"}),
+            {"select cl.clientname, j.J_Hours, j.J_Pay, j.J_Uniform, d.D_MansSumm, d.D_HoursSumm, d.D_Summ, d.D_ManHours",
+             "from clietns cl",
+             "cross join (select sum(j.hours) J_Hours, sum(j.tarif) J_Pay, sum(j.Uniform) J_Uniform",
+             "   from orders o inner join order_points op on (o.id = op.odr_id) inner join worker_jobs j on (j.order_point_id = op.id)",
+             "   where o.client_id = :Client_ID and o.ord_datetime + 0 between :Date1 and :Date2 and o.is_closed = 1",
+             "   and j.payed = 1) j",
+             "cross join (select sum(r.mansnum) D_MansSumm, sum(r.hours) D_HoursSumm, sum(r.Summ) D_Summ,",
+             "   sum(r.mansnum * r.hours) D_ManHours",
+             "   from orders o inner join ORDER_POINTS_REPORTS r on (o.id = r.order_id)",
+             "   where o.client_id = :Client_ID and o.ord_datetime + 0 between :Date1 and :Date2 and o.is_closed = 1) d",
+             "where cl.id = :Client_ID"}),
     });
 }

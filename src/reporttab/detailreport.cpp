@@ -93,7 +93,7 @@ void DetailWriter::breakdown(qint64 clientId, const Sums &total)
     q->setParam(QStringLiteral("Date1"), m_period.from);
     q->setParam(QStringLiteral("Date2"), m_period.to);
     q->setParam(QStringLiteral("Client_ID"), clientId);
-    q->openFresh();
+    q->open();
     q->fetchAll();
 
     const SheetRange head = SheetRange::row(b, A, I);
@@ -146,7 +146,7 @@ bool DetailWriter::client(const ReportClient &c)
     q->setParam(QStringLiteral("Date1"), m_period.from);
     q->setParam(QStringLiteral("Date2"), m_period.to);
     q->setParam(QStringLiteral("Client_ID"), c.id);
-    q->openFresh();
+    q->open();
     if (q->isEmpty() || q->value(0, 0).isNull()) { return false; }
     q->fetchAll();
 
@@ -222,6 +222,13 @@ SheetPlan detailSheet(TDM &dm, const ReportPeriod &period, const ReportClients &
     plan.selectA1 = false;
     progress.setDone(0);
     progress.setTotal(static_cast<int>(clients.size()));
+    // One fresh snapshot for the whole run: every client is read as the
+    // database stood at its start, and the run does not end a transaction
+    // (a write to the disk) per client.
+    for (Dataset *q : {dm.Rep_Detail_Q, dm.Rep_Detail_Summ_Q}) {
+        q->close();
+        q->transaction()->commitIfActive();
+    }
     DetailWriter w(dm, period, plan);
     for (int i = 0; i < clients.size(); ++i) {
         if (!clients.at(i).checked) { continue; }

@@ -9,7 +9,7 @@ bool readSvodnRow(TDM &dm, const ReportPeriod &period, qint64 clientId, SvodnRow
     q->setParam(QStringLiteral("Date1"), period.from);
     q->setParam(QStringLiteral("Date2"), period.to);
     q->setParam(QStringLiteral("Client_ID"), clientId);
-    q->openFresh();
+    q->open();
     if (q->isEmpty()) { return false; }
     const auto v = [q](const char *field) { return q->value(0, q->fieldIndex(QLatin1String(field))); };
     if (v("J_HOURS").isNull() && v("D_MANSSUMM").isNull()) { return false; }
@@ -29,6 +29,11 @@ SheetPlan svodnSheet(TDM &dm, const ReportPeriod &period, const ReportClients &c
     p.templateName = QStringLiteral("Сводная_оплаты.xlsx");
     progress.setDone(0);
     progress.setTotal(static_cast<int>(clients.size()));
+    // One fresh snapshot for the whole run: every client is read as the
+    // database stood at its start, and the run does not end a transaction
+    // (a write to the disk) per client.
+    dm.Rep_Svodn_Q->close();
+    dm.Rep_Svodn_Q->transaction()->commitIfActive();
     Money sums[7];
     int n = 6;
     for (int i = 0; i < clients.size(); ++i) {

@@ -17,8 +17,8 @@ struct SvodnRow
     Money payDiff() const { return billed - jobPay; }
 };
 
-// Reads the summary of one client; false when it has neither paid jobs nor
-// billing lines in the period.
+// Reads the summary of one client in the report's transaction as it stands;
+// false when it has neither paid jobs nor billing lines in the period.
 bool readSvodnRow(TDM &dm, const ReportPeriod &period, qint64 clientId, SvodnRow &row);
 
 // The payment summary: title in A2, one row per checked client with data
