@@ -15,14 +15,16 @@ namespace {
 using namespace Office;
 
 // Opens a report workbook: a new application, a workbook from the template,
-// sheet 1 named after the title.
-Worksheet &openWorkbook(Excel &xl, TDM &dm, const QString &title, const char *templateName)
+// sheet 1 named after the title. A sheet name holds 31 characters: a longer
+// title gives its place to the short one, so that the order number stays whole.
+Worksheet &openWorkbook(Excel &xl, TDM &dm, const QString &title, const QString &shortTitle, const char *templateName)
 {
     xl.Application().setEnableEvents(false);
     Workbook &wb = xl.Workbooks().Add(templatePath(dm.PRGDIR, QString::fromUtf8(templateName)));
-    wb.Worksheets(1).setName(title);
+    const QString name = title.size() > 31 ? shortTitle : title;
+    wb.Worksheets(1).setName(name);
     xl.setDisplayAlerts(false);
-    return wb.Worksheets(title);
+    return wb.Worksheets(name);
 }
 
 // Reads the dataset afresh for the order and gives its number of rows.
@@ -48,7 +50,7 @@ QString Print_Passp_Form(TDM &dm, qint64 Ord_Num)
 {
     const QString title = QStringLiteral("Паспортные данные. Заказ № ") + QString::number(Ord_Num);
     Excel xl(dm.PRGDIR);
-    Worksheet &ws = openWorkbook(xl, dm, title, PassportTemplate);
+    Worksheet &ws = openWorkbook(xl, dm, title, QStringLiteral("Паспорта. Заказ № ") + QString::number(Ord_Num), PassportTemplate);
     Dataset *q = dm.F_Passp_Q;
     const int n = openForOrder(q, Ord_Num);
     static const char *const columns[] = {"UCHNUM",      "FIO",        "PASSPORT_SER", "PASSPORT_NUM",
@@ -68,7 +70,7 @@ QString Print_PlanBlank_Form(TDM &dm, qint64 Ord_Num, const QString &Client, con
 {
     const QString title = QStringLiteral("Бланк планирования. Заказ № ") + QString::number(Ord_Num);
     Excel xl(dm.PRGDIR);
-    Worksheet &ws = openWorkbook(xl, dm, title, PlanBlankTemplate);
+    Worksheet &ws = openWorkbook(xl, dm, title, QStringLiteral("Бланк. Заказ № ") + QString::number(Ord_Num), PlanBlankTemplate);
     ws.Cells(5, 3).setValue(Client);
     ws.Cells(6, 3).setValue(QString::number(Ord_Num));
     ws.Cells(7, 3).setValue(ShortDate(OrdDate.date()));

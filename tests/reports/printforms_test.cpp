@@ -59,7 +59,7 @@ TEST_F(PrintFormsTest, PlanningBlankAndPassportsOfAnOrder)
 
     const QJsonObject book = readBack(blank);
     const QString title = QStringLiteral("Бланк планирования. Заказ № %1").arg(o);
-    EXPECT_EQ(book.value(QLatin1String("sheets")).toArray().first().toString(), title.left(31));
+    EXPECT_EQ(book.value(QLatin1String("sheets")).toArray().first().toString(), title);
     EXPECT_EQ(text(book, QStringLiteral("C5")), QStringLiteral("Вега"));
     EXPECT_EQ(text(book, QStringLiteral("C6")), QString::number(o));
     EXPECT_EQ(cellOf(book, QStringLiteral("C6")).value(QLatin1String("type")).toString(), QStringLiteral("s"));
@@ -92,7 +92,7 @@ TEST_F(PrintFormsTest, PlanningBlankAndPassportsOfAnOrder)
     const QString passports = PrintForms::Print_Passp_Form(*DM, o);
     const QJsonObject pbook = readBack(passports);
     EXPECT_EQ(pbook.value(QLatin1String("sheets")).toArray().first().toString(),
-              QStringLiteral("Паспортные данные. Заказ № %1").arg(o).left(31));
+              QStringLiteral("Паспортные данные. Заказ № %1").arg(o));
     EXPECT_EQ(text(pbook, QStringLiteral("B2")), QStringLiteral("Антонов Антон"));
     EXPECT_EQ(text(pbook, QStringLiteral("H2")), QStringLiteral("02.01.1990"));
     EXPECT_EQ(text(pbook, QStringLiteral("B3")), QStringLiteral("Петров Петр Петрович"));
@@ -106,18 +106,23 @@ TEST_F(PrintFormsTest, PlanningBlankAndPassportsOfAnOrder)
 }
 
 // An order without jobs: both forms are made all the same; the planning
-// blank frames rows 9 and 10.
+// blank frames rows 9 and 10. An order number too long for the sheet name
+// with the full title stays whole under a shorter one.
 TEST_F(PrintFormsTest, AnOrderWithoutJobs)
 {
     const qint64 c = agency.client(QStringLiteral("ООО «Лира»"));
-    const qint64 o = agency.order(c, QDate(2026, 12, 1));
+    const qint64 o = agency.order(c, QDate(2026, 12, 1), {.more = {{"ID", 12345678}}});
+    ASSERT_EQ(o, 12345678);
     const QJsonObject book = readBack(PrintForms::Print_PlanBlank_Form(*DM, o, QStringLiteral("Лира"), QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
     EXPECT_EQ(text(book, QStringLiteral("C7")), QStringLiteral("01.12.2026"));
+    EXPECT_EQ(book.value(QLatin1String("sheets")).toArray().first().toString(), QStringLiteral("Бланк. Заказ № 12345678"));
+    EXPECT_TRUE(folder->opened.last().contains(QStringLiteral("Бланк планирования. Заказ № 12345678 ")));
     EXPECT_EQ(border(book, QStringLiteral("A9")).value(QLatin1String("t")).toString(), QStringLiteral("medium"));
     EXPECT_EQ(border(book, QStringLiteral("H10")).value(QLatin1String("b")).toString(), QStringLiteral("medium"));
     EXPECT_EQ(text(book, QStringLiteral("A10")), QString());
     const QJsonObject pbook = readBack(PrintForms::Print_Passp_Form(*DM, o));
     EXPECT_EQ(text(pbook, QStringLiteral("B1")), QStringLiteral("Фамилия, имя, отчество"));
     EXPECT_EQ(text(pbook, QStringLiteral("B2")), QString());
+    EXPECT_EQ(pbook.value(QLatin1String("sheets")).toArray().first().toString(), QStringLiteral("Паспорта. Заказ № 12345678"));
     EXPECT_EQ(folder->temps().size(), 2);
 }
