@@ -3,7 +3,7 @@
 # shipped before (templates/shipped-sha256.txt): a template a user changed is
 # never overwritten. Run as: cmake -DSRC=<templates> -DDST=<folder> -P this file.
 file(MAKE_DIRECTORY "${DST}")
-file(STRINGS "${SRC}/shipped-sha256.txt" shipped)
+file(STRINGS "${SRC}/shipped-sha256.txt" shipped ENCODING UTF-8)
 file(GLOB templates RELATIVE "${SRC}" "${SRC}/*.xlsx" "${SRC}/*.docx")
 foreach(name IN LISTS templates)
   set(target "${DST}/${name}")

@@ -15,7 +15,7 @@ PACKAGES=(
   python3-openpyxl python3-docx
 )
 if [[ "${1:-}" == "--office" ]]; then
-  PACKAGES+=(libreoffice-calc libreoffice-writer poppler-utils)
+  PACKAGES+=(libreoffice-calc libreoffice-writer xdg-utils poppler-utils)
 fi
 
 missing=()

@@ -19,7 +19,7 @@ from openpyxl.worksheet.properties import PageSetupProperties
 import docx
 from docx.enum.section import WD_ORIENT
 from docx.enum.table import WD_TABLE_ALIGNMENT
-from docx.enum.text import WD_ALIGN_PARAGRAPH
+from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_TAB_ALIGNMENT
 from docx.oxml import OxmlElement
 from docx.oxml.ns import qn
 from docx.shared import Cm, Pt
@@ -231,7 +231,8 @@ def contract():
     p = para(d, "ТРУДОВОЙ ДОГОВОР № ", bold=True, align=WD_ALIGN_PARAGRAPH.CENTER, size=Pt(14))
     bookmark(p, "UchNum", bold=True, size=Pt(14))
     para(d, "с работником, выполняющим временные работы", align=WD_ALIGN_PARAGRAPH.CENTER)
-    p = para(d, "г. Москва\t\t\t\t\t\t\t", space_after=Pt(12))
+    p = para(d, "г. Москва\t", space_after=Pt(12))
+    p.paragraph_format.tab_stops.add_tab_stop(Cm(17), WD_TAB_ALIGNMENT.RIGHT)
     bookmark(p, "Empl_Date")
     p = para(d, f"{AGENCY}, именуемое в дальнейшем «Работодатель», в лице генерального директора, "
                 "действующего на основании Устава, с одной стороны, и гражданин(ка) ",
@@ -372,6 +373,20 @@ def client_card():
     d.save(os.path.join(OUT, "Карточка_клиента.docx"))
 
 
+def normalize(path):
+    """Rewrites the zip with fixed entry times, so that making the templates
+    again without a change gives the same bytes."""
+    import zipfile
+    with zipfile.ZipFile(path) as z:
+        entries = [(i.filename, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=STAMP.timetuple()[:6])
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            z.writestr(info, data)
+
+
 def record_shipped():
     """Adds the hashes of the files made now to the list of shipped versions:
     the build replaces an installed template only while it is one of them."""
@@ -384,6 +399,7 @@ def record_shipped():
     for name in sorted(os.listdir(OUT)):
         if not name.endswith((".xlsx", ".docx")):
             continue
+        normalize(os.path.join(OUT, name))
         with open(os.path.join(OUT, name), "rb") as f:
             line = f"{hashlib.sha256(f.read()).hexdigest()}  {name}"
         if line not in lines:

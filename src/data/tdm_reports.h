@@ -6,7 +6,8 @@ class Dataset;
 class Transaction;
 
 // The reports: the payroll lists of jobs not yet paid, the billing lines of a
-// client's closed orders with their breakdown, and the payment summary.
+// client's closed orders with their breakdown, and the payment summary; the
+// print forms of an order.
 struct TdmReports
 {
     Transaction *Rep_Forms_Tr = nullptr;
@@ -18,4 +19,6 @@ struct TdmReports
     Dataset *Rep_Svodn_Q = nullptr;
     // Their designed texts; the report screen appends the clients and the order.
     QString Rep_ZP_DefSQl, Rep_NetZP_DefSQl;
+    // The print forms of an order: its workers' passport data and its jobs.
+    Dataset *F_Passp_Q = nullptr, *F_PlanBlank_Q = nullptr;
 };

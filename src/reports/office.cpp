@@ -42,6 +42,15 @@ QString kindOf(const QString &suffix)
     return QStringLiteral("файлов .") + suffix;
 }
 
+QString officeProgram()
+{
+    for (const char *exe : {"libreoffice", "soffice"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(exe));
+        if (!found.isEmpty()) { return found; }
+    }
+    return QString();
+}
+
 QString desktopMissing(const QString &suffix)
 {
     const QString mime = mimeOf(suffix);
@@ -52,13 +61,20 @@ QString desktopMissing(const QString &suffix)
             return QString();
         }
     }
-    for (const char *exe : {"libreoffice", "soffice"}) {
-        if (!QStandardPaths::findExecutable(QString::fromLatin1(exe)).isEmpty()) { return QString(); }
-    }
+    if (!officeProgram().isEmpty()) { return QString(); }
     return QStringLiteral("Не установлена программа для открытия %1").arg(kindOf(suffix));
 }
 
-bool desktopOpen(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+// The desktop's open action; without one (no xdg-open), LibreOffice itself.
+bool desktopOpen(const QString &path)
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()
+        && QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        return true;
+    }
+    const QString office = officeProgram();
+    return !office.isEmpty() && QProcess::startDetached(office, {path});
+}
 
 Opener &current()
 {

@@ -134,6 +134,25 @@ QString runsFor(const QString &text, const QString &props)
     return out + QStringLiteral("</w:r>");
 }
 
+// What typing over [from, to) leaves: everything but the runs (other
+// bookmarks' marks and the like stay).
+QString withoutRuns(const QString &xml, qsizetype from, qsizetype to)
+{
+    QString kept;
+    qsizetype i = from;
+    while (i < to) {
+        const qsizetype r = nextStartTag(xml, QStringLiteral("w:r"), i, to);
+        if (r < 0) {
+            kept += xml.mid(i, to - i);
+            break;
+        }
+        kept += xml.mid(i, r - i);
+        const qsizetype end = elementEnd(xml, QStringLiteral("w:r"), r);
+        i = end < 0 ? to : std::min(end, to);
+    }
+    return kept;
+}
+
 // Width in EMU the picture may take at `pos`: its table cell's, else the page's text width.
 qint64 roomAt(const QString &xml, qsizetype pos)
 {
@@ -240,15 +259,29 @@ void WordSelection::GoTo(int what, const QString &name)
     static const QRegularExpression re(QStringLiteral("<w:bookmarkStart\\b[^>]*>"));
     static const QRegularExpression nameAttr(QStringLiteral("\\bw:name=\"([^\"]*)\""));
     static const QRegularExpression idAttr(QStringLiteral("\\bw:id=\"([^\"]*)\""));
+    // A bookmark with an end; a start without one (some programs write such
+    // twins) only when there is nothing better.
+    qsizetype start = -1;
+    QString startId;
     for (auto it = re.globalMatch(d.xml); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString el = m.captured(0);
         if (nameAttr.match(el).captured(1).compare(name, Qt::CaseInsensitive) != 0) { continue; }
         const QString id = idAttr.match(el).captured(1);
-        d.selStart = d.selEnd = m.capturedEnd();
+        const bool ended = QRegularExpression(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"").arg(QRegularExpression::escape(id)))
+                               .match(d.xml, m.capturedEnd())
+                               .hasMatch();
+        if (start < 0 || ended) {
+            start = m.capturedEnd();
+            startId = id;
+        }
+        if (ended) { break; }
+    }
+    if (start >= 0) {
+        d.selStart = d.selEnd = start;
         d.selRunProps.clear();
         // What the bookmark encloses within its paragraph is replaced by typing.
-        const QRegularExpression endRe(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"[^>]*/>").arg(QRegularExpression::escape(id)));
+        const QRegularExpression endRe(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"[^>]*/>").arg(QRegularExpression::escape(startId)));
         const QRegularExpressionMatch e = endRe.match(d.xml, d.selStart);
         const qsizetype pEnd = d.xml.indexOf(QStringLiteral("</w:p>"), d.selStart);
         if (e.hasMatch() && e.capturedStart() > d.selStart && (pEnd < 0 || e.capturedStart() <= pEnd)) {
@@ -269,7 +302,7 @@ void WordSelection::TypeText(const QString &text)
     if (d.selStart < 0) { throw OfficeError(QStringLiteral("Некуда вставить текст: в документе нет абзаца.")); }
     const QString props = d.selEnd > d.selStart && !d.selRunProps.isEmpty() ? d.selRunProps : formattingAt(d.xml, d.selEnd);
     const QString runs = text.isEmpty() ? QString() : runsFor(text, props);
-    d.xml.replace(d.selStart, d.selEnd - d.selStart, runs);
+    d.xml.replace(d.selStart, d.selEnd - d.selStart, runs + withoutRuns(d.xml, d.selStart, d.selEnd));
     d.selStart = d.selEnd = d.selStart + runs.size();
     d.selRunProps.clear();
 }
@@ -333,7 +366,7 @@ void WordSelection::Paste(const QImage &picture)
               .arg(cy)
               .arg(id)
               .arg(name, rid);
-    d.xml.replace(d.selStart, d.selEnd - d.selStart, run);
+    d.xml.replace(d.selStart, d.selEnd - d.selStart, run + withoutRuns(d.xml, d.selStart, d.selEnd));
     d.selStart = d.selEnd = d.selStart + run.size();
     d.selRunProps.clear();
 }

@@ -8,10 +8,12 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-OfficeFolder::OfficeFolder()
+OfficeFolder::OfficeFolder(const QString &programDir)
+    : m_path((programDir.isEmpty() ? m_dir.path() : programDir))
 {
-    QDir(m_dir.path()).mkpath(QStringLiteral("Шаблоны"));
-    QDir(m_dir.path()).mkpath(QStringLiteral("Temps"));
+    if (!m_path.endsWith(QLatin1Char('/'))) { m_path += QLatin1Char('/'); }
+    QDir(m_path).mkpath(QStringLiteral("Шаблоны"));
+    QDir(m_path).mkpath(QStringLiteral("Temps"));
     const QDir src(QStringLiteral(BRANTEL_SOURCE_DIR "/templates"));
     for (const QString &f : src.entryList(QDir::Files)) {
         QFile::copy(src.filePath(f), templ(f));

@@ -12,9 +12,10 @@
 class OfficeFolder
 {
 public:
-    OfficeFolder();
+    // In a temporary folder of its own, or in the given program folder.
+    explicit OfficeFolder(const QString &programDir = QString());
     ~OfficeFolder();
-    QString dir() const { return m_dir.path() + QLatin1Char('/'); }
+    QString dir() const { return m_path; }
     QString templ(const QString &name) const;
     QStringList temps() const;    // files in Temps (hidden ones too)
     QStringList opened;           // files handed to the opener
@@ -22,6 +23,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_path;
 };
 
 // Runs python3 with a script of tests/reports and its arguments; the script's

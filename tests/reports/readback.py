@@ -59,11 +59,13 @@ def docx_dump(path):
     body = d.element.body
     open_marks, texts, paras = {}, {}, {}
     current_para = []
+    # A start without an end (LibreOffice writes such twins) marks nothing.
+    closed = {e.get(qn("w:id")) for e in body.iter(qn("w:bookmarkEnd"))}
     for el in body.iter():
         tag = el.tag
         if tag == qn("w:p"):
             current_para = el
-        elif tag == qn("w:bookmarkStart"):
+        elif tag == qn("w:bookmarkStart") and el.get(qn("w:id")) in closed:
             name = el.get(qn("w:name"))
             open_marks[el.get(qn("w:id"))] = name
             texts.setdefault(name, "")
