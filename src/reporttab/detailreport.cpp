@@ -126,6 +126,8 @@ void DetailWriter::breakdown(qint64 clientId, const Sums &total)
     p.text(b + 1, A, QStringLiteral("Итого по Специализациям"));
     p.alignCenter(label);
     p.vCenter(label);
+    // The label wraps within the narrow date column.
+    p.wrap(label);
 
     row += 2;
     const int g = row;

@@ -112,6 +112,7 @@ ReportsPage::ReportsPage(QWidget *parent) : QWidget(parent)
     buttons->addStretch(1);
     buttons->addWidget(Per_Refr_Btn);
     pl->addLayout(buttons, 3, 0, 1, 4);
+    pl->setColumnStretch(1, 1);
     pl->setColumnStretch(3, 1);
     panel->setMinimumWidth(340);
 

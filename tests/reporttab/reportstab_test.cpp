@@ -50,6 +50,12 @@ protected:
         if (opened.isEmpty()) { return {}; }
         EXPECT_EQ(opened.last(), page()->lastFile());
         EXPECT_TRUE(mf->StatusPan->text().contains(QFileInfo(opened.last()).fileName()));
+        // With pictures asked for, the workbook goes beside them, to be looked at.
+        if (!Shots::folder().isEmpty()) {
+            const QString copy = Shots::folder() + QStringLiteral("/report_") + QFileInfo(opened.last()).fileName();
+            QFile::remove(copy);
+            QFile::copy(opened.last(), copy);
+        }
         const XlsxRead x = XlsxRead::of(opened.last());
         EXPECT_TRUE(x.error.isEmpty()) << x.error.toStdString();
         return x;
