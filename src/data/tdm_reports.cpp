@@ -113,6 +113,25 @@ void TDM::createReportDatasets()
              "where cl.id = :Client_ID"}),
     });
 
+    // The same totals for every client with closed orders in the period, in
+    // one pass over the period's orders: PART 1 gives J_HOURS, J_PAY and
+    // J_UNIFORM in S1 to S3, PART 2 D_MANSSUMM, D_HOURSSUMM, D_SUMM and
+    // D_MANHOURS in S1 to S4.
+    Rep_Svodn_All_Q = define({
+        .name = QStringLiteral("Rep_Svodn_All_Q"),
+        .transaction = Rep_Forms_Tr,
+        .select = lines(
+            {"select o.client_id, (select cl.clientname from clietns cl where cl.id = o.client_id) CLIENTNAME, 1 PART,",
+             "   sum(j.hours) S1, sum(j.tarif) S2, sum(j.Uniform) S3, cast(null as numeric(18,4)) S4",
+             "from orders o inner join order_points op on (o.id = op.odr_id) inner join worker_jobs j on (j.order_point_id = op.id)",
+             "where o.ord_datetime between :Date1 and :Date2 and o.is_closed = 1 and j.payed = 1 group by o.client_id",
+             "union all",
+             "select o.client_id, (select cl.clientname from clietns cl where cl.id = o.client_id), 2,",
+             "   sum(r.mansnum), sum(r.hours), sum(r.Summ), sum(r.mansnum * r.hours)",
+             "from orders o inner join ORDER_POINTS_REPORTS r on (o.id = r.order_id)",
+             "where o.ord_datetime between :Date1 and :Date2 and o.is_closed = 1 group by o.client_id"}),
+    });
+
     // The workers booked on any point of an order, once each, by full name.
     F_Passp_Q = define({
         .name = QStringLiteral("F_Passp_Q"),

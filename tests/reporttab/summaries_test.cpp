@@ -110,24 +110,28 @@ TEST_F(SummariesTest, SummaryBillsManHoursLineByLineAndComparesThemWithPaidJobs)
     const qint64 billedOnly = agency.client(QStringLiteral("ООО Вега"));
     agency.billing(closedOrder(billedOnly, day), {.persons = 1, .hours = 4, .price = 100, .sum = 400});
 
-    int done = -1;
-    const SheetPlan s = svodnSheet(db.dm(), june,
-                                   only({{client, QStringLiteral("Ромашка")}, {none, QStringLiteral("Пусто")},
-                                         {billedOnly, QStringLiteral("Вега")}}),
-                                   {[](int) {}, [&](int d) { done = d; }});
-    EXPECT_EQ(s.title, QStringLiteral("Сводная_оплаты"));
-    EXPECT_EQ(s.valueAt(2, 1), QStringLiteral("Сводная оплаты за период с 01.06.2026 по 30.06.2026"));
-    const QStringList row6{s.valueAt(6, 1), s.valueAt(6, 2), s.valueAt(6, 3), s.valueAt(6, 4),
-                           s.valueAt(6, 5), s.valueAt(6, 6), s.valueAt(6, 7), s.valueAt(6, 8)};
-    EXPECT_EQ(row6, (QStringList{QStringLiteral("ООО Ромашка"), "18", "2200", "46", "9200", "50", "28", "7000"}));
-    const QStringList row7{s.valueAt(7, 1), s.valueAt(7, 2), s.valueAt(7, 3), s.valueAt(7, 4),
-                           s.valueAt(7, 5), s.valueAt(7, 6), s.valueAt(7, 7), s.valueAt(7, 8)};
-    EXPECT_EQ(row7, (QStringList{QStringLiteral("ООО Вега"), "0", "0", "4", "400", "0", "4", "400"}));
-    // Totals two rows below the last client, the borders unbroken from row 6.
-    EXPECT_EQ(s.valueAt(9, 1), QStringLiteral("Итого по всем"));
-    EXPECT_EQ(s.valueAt(9, 4), QStringLiteral("50"));
-    EXPECT_EQ(s.valueAt(9, 8), QStringLiteral("7400"));
-    EXPECT_EQ(s.count(SheetStep::ThinBorders, {6, 1, 8, 8}), 1);
-    EXPECT_EQ(s.count(SheetStep::ThinBorders, SheetRange::row(9, 1, 8)), 1);
-    EXPECT_EQ(done, 3);
+    // Read client by client, and all clients in one statement (long lists): the same sheet.
+    for (const int oneReadFrom : {SvodnOneReadFrom, 1}) {
+        SCOPED_TRACE(oneReadFrom);
+        int done = -1;
+        const SheetPlan s = svodnSheet(db.dm(), june,
+                                       only({{client, QStringLiteral("Ромашка")}, {none, QStringLiteral("Пусто")},
+                                             {billedOnly, QStringLiteral("Вега")}}),
+                                       {[](int) {}, [&](int d) { done = d; }}, oneReadFrom);
+        EXPECT_EQ(s.title, QStringLiteral("Сводная_оплаты"));
+        EXPECT_EQ(s.valueAt(2, 1), QStringLiteral("Сводная оплаты за период с 01.06.2026 по 30.06.2026"));
+        const QStringList row6{s.valueAt(6, 1), s.valueAt(6, 2), s.valueAt(6, 3), s.valueAt(6, 4),
+                               s.valueAt(6, 5), s.valueAt(6, 6), s.valueAt(6, 7), s.valueAt(6, 8)};
+        EXPECT_EQ(row6, (QStringList{QStringLiteral("ООО Ромашка"), "18", "2200", "46", "9200", "50", "28", "7000"}));
+        const QStringList row7{s.valueAt(7, 1), s.valueAt(7, 2), s.valueAt(7, 3), s.valueAt(7, 4),
+                               s.valueAt(7, 5), s.valueAt(7, 6), s.valueAt(7, 7), s.valueAt(7, 8)};
+        EXPECT_EQ(row7, (QStringList{QStringLiteral("ООО Вега"), "0", "0", "4", "400", "0", "4", "400"}));
+        // Totals two rows below the last client, the borders unbroken from row 6.
+        EXPECT_EQ(s.valueAt(9, 1), QStringLiteral("Итого по всем"));
+        EXPECT_EQ(s.valueAt(9, 4), QStringLiteral("50"));
+        EXPECT_EQ(s.valueAt(9, 8), QStringLiteral("7400"));
+        EXPECT_EQ(s.count(SheetStep::ThinBorders, {6, 1, 8, 8}), 1);
+        EXPECT_EQ(s.count(SheetStep::ThinBorders, SheetRange::row(9, 1, 8)), 1);
+        EXPECT_EQ(done, 3);
+    }
 }
