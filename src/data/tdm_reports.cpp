@@ -61,32 +61,24 @@ void TDM::createReportDatasets()
                          "ORDER_ID, Client_Dep"}),
     });
 
-    // The same lines summed up by department and contract price.
+    // The same lines summed up by department and contract price, in one pass
+    // over the client's lines of the period (the distinct pairs, each with
+    // its totals: persons, man-hours, amount and the tax the amount holds).
+    // Lines without a contract price are summed in a row of their own.
     Rep_Detail_Summ_Q = define({
         .name = QStringLiteral("Rep_Detail_Summ_Q"),
         .transaction = CustRTr,
-        .select = lines(
-            {"select  distinct", "      Client_Dep_ID as Dep_ID,",
-             "      (Select name from client_Deps where ID = CLIENT_DEP_ID) as Client_DEP,",
-             "     (select sum (r.mansnum) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where "
-             "o.ord_datetime",
-             " between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and  o.client_id = "
-             "od.client_id and r.dogovor_price = rp.dogovor_price ) MansSumm,",
-             "       rp.dogovor_price,",
-             "       (select sum (r.hours*r.mansnum) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) "
-             "where o.ord_datetime",
-             " between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and o.client_id = "
-             "od.client_id and r.dogovor_price = rp.dogovor_price ) HoursSumm,",
-             "       (select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where "
-             "o.ord_datetime",
-             " between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and o.client_id = "
-             "od.client_id and r.dogovor_price = rp.dogovor_price ) PriceSumm,",
-             "       ((select sum (r.Summ) from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where "
-             "o.ord_datetime",
-             " between :Date1 and :Date2 and  r.client_dep_id = rp.Client_Dep_ID and o.is_closed = 1 and o.client_id = "
-             "od.client_id and r.dogovor_price = rp.dogovor_price)*18/118) NDS",
-             "", "", "from ORDER_POINTS_REPORTS rp inner join orders od on (od.id = rp.order_id) where od.ord_datetime",
-             " between :Date1 and :Date2 and od.is_closed = 1 and od.client_id = :Client_ID order by Client_Dep"}),
+        .select = lines({"select",
+                         "      r.Client_Dep_ID as Dep_ID,",
+                         "      (Select name from client_Deps where ID = r.CLIENT_DEP_ID) as Client_DEP,",
+                         "      sum(r.mansnum) MansSumm,",
+                         "      r.dogovor_price,",
+                         "      sum(r.hours*r.mansnum) HoursSumm,",
+                         "      sum(r.Summ) PriceSumm,",
+                         "      (sum(r.Summ)*18/118) NDS",
+                         "from ORDER_POINTS_REPORTS r inner join orders o on (o.id = r.order_id) where o.ord_datetime",
+                         " between :Date1 and :Date2 and o.is_closed = 1 and o.client_id = :Client_ID",
+                         "group by r.Client_Dep_ID, r.dogovor_price order by 2"}),
     });
 
     // One client's paid jobs and billing lines of closed orders in the period,
