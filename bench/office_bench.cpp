@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 constexpr int Workers = 10000;
@@ -53,7 +52,6 @@ void BM_OfficeLayerPayrollSheet(benchmark::State &state)
     Office::setOpener({});
 }
 BENCHMARK(BM_OfficeLayerPayrollSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 
 }   // namespace
 

@@ -191,11 +191,13 @@ Document::Document(const QString &templatePath) : m_data(std::make_unique<Docume
                              QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     d.mainPart = d.pkg.mainPart();
     if (d.mainPart.isEmpty() || !d.pkg.has(d.mainPart)) {
-        throw OfficeError(QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
+        throw OfficeError(
+            QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
     }
     d.xml = QString::fromUtf8(d.pkg.part(d.mainPart));
     if (!d.xml.contains(QLatin1String("<w:body"))) {
-        throw OfficeError(QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
+        throw OfficeError(
+            QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
     }
 }
 
@@ -214,10 +216,7 @@ QStringList Document::Bookmarks() const
     return out;
 }
 
-bool Document::HasBookmark(const QString &name) const
-{
-    return Bookmarks().contains(name, Qt::CaseInsensitive);
-}
+bool Document::HasBookmark(const QString &name) const { return Bookmarks().contains(name, Qt::CaseInsensitive); }
 
 QString Document::SaveCopy(const QString &folder, const QString &title)
 {
@@ -268,9 +267,10 @@ void WordSelection::GoTo(int what, const QString &name)
         const QString el = m.captured(0);
         if (nameAttr.match(el).captured(1).compare(name, Qt::CaseInsensitive) != 0) { continue; }
         const QString id = idAttr.match(el).captured(1);
-        const bool ended = QRegularExpression(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"").arg(QRegularExpression::escape(id)))
-                               .match(d.xml, m.capturedEnd())
-                               .hasMatch();
+        const bool ended =
+            QRegularExpression(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"").arg(QRegularExpression::escape(id)))
+                .match(d.xml, m.capturedEnd())
+                .hasMatch();
         if (start < 0 || ended) {
             start = m.capturedEnd();
             startId = id;
@@ -281,7 +281,8 @@ void WordSelection::GoTo(int what, const QString &name)
         d.selStart = d.selEnd = start;
         d.selRunProps.clear();
         // What the bookmark encloses within its paragraph is replaced by typing.
-        const QRegularExpression endRe(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"[^>]*/>").arg(QRegularExpression::escape(startId)));
+        const QRegularExpression endRe(
+            QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"[^>]*/>").arg(QRegularExpression::escape(startId)));
         const QRegularExpressionMatch e = endRe.match(d.xml, d.selStart);
         const qsizetype pEnd = d.xml.indexOf(QStringLiteral("</w:p>"), d.selStart);
         if (e.hasMatch() && e.capturedStart() > d.selStart && (pEnd < 0 || e.capturedStart() <= pEnd)) {
@@ -328,9 +329,9 @@ void WordSelection::Paste(const QImage &picture)
     } while (d.pkg.has(media));
     d.pkg.setPart(media, png);
     d.pkg.addDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
-    const QString rid = d.pkg.addRelationship(d.mainPart,
-                                              QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
-                                              resolvePartName(QString(), media).mid(d.mainPart.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString rid = d.pkg.addRelationship(
+        d.mainPart, QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
+        resolvePartName(QString(), media).mid(d.mainPart.lastIndexOf(QLatin1Char('/')) + 1));
     // Size at 96 dots per inch, shrunk to the room there is.
     const qint64 dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 3780;
     const qint64 dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 3780;
@@ -391,12 +392,14 @@ QString Word::setVisible(bool visible, const QString &title)
 {
     if (!visible) { return QString(); }
     Document &doc = ActiveDocument();
-    const QString t = title.isEmpty() ? QFileInfo(doc.TemplatePath()).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')) : title;
+    const QString t =
+        title.isEmpty() ? QFileInfo(doc.TemplatePath()).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')) : title;
     const QString path = doc.SaveCopy(tempsPath(m_programDir), t);
     m_file = path;
     if (!opener().open(path)) {
-        throw OfficeError(QStringLiteral("Документ сохранен в файл \"%1\", но открыть его не удалось: нет программы для файлов .docx.")
-                              .arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Документ сохранен в файл \"%1\", но открыть его не удалось: нет программы для файлов .docx.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     return path;
 }

@@ -11,8 +11,8 @@ namespace Office {
 
 namespace {
 
-const QStringList FontOrder = {"b", "i", "strike", "condense", "extend", "outline", "shadow", "u", "vertAlign",
-                               "sz", "color", "name", "family", "charset", "scheme"};
+const QStringList FontOrder = {"b",         "i",  "strike", "condense", "extend", "outline", "shadow", "u",
+                               "vertAlign", "sz", "color",  "name",     "family", "charset", "scheme"};
 const QStringList BorderOrder = {"start", "end", "left", "right", "top", "bottom", "diagonal", "vertical", "horizontal"};
 const QStringList XfOrder = {"alignment", "protection", "extLst"};
 const std::array<const char *, 4> SideNames = {"left", "right", "top", "bottom"};
@@ -52,24 +52,36 @@ StyleBook::Record parseRecord(const QString &xml)
 QString alignmentName(int a, bool vertical)
 {
     switch (a) {
-    case -4108: return QStringLiteral("center");
-    case -4131: return QStringLiteral("left");
-    case -4152: return QStringLiteral("right");
-    case -4160: return QStringLiteral("top");
-    case -4107: return QStringLiteral("bottom");
-    case -4130: return QStringLiteral("justify");
-    case 7: return QStringLiteral("centerContinuous");
-    default: return vertical ? QStringLiteral("bottom") : QString();
+    case -4108:
+        return QStringLiteral("center");
+    case -4131:
+        return QStringLiteral("left");
+    case -4152:
+        return QStringLiteral("right");
+    case -4160:
+        return QStringLiteral("top");
+    case -4107:
+        return QStringLiteral("bottom");
+    case -4130:
+        return QStringLiteral("justify");
+    case 7:
+        return QStringLiteral("centerContinuous");
+    default:
+        return vertical ? QStringLiteral("bottom") : QString();
     }
 }
 
 QString weightStyle(int w)
 {
     switch (w) {
-    case 1: return QStringLiteral("hair");
-    case 3: return QStringLiteral("medium");
-    case 4: return QStringLiteral("thick");
-    default: return QStringLiteral("thin");
+    case 1:
+        return QStringLiteral("hair");
+    case 3:
+        return QStringLiteral("medium");
+    case 4:
+        return QStringLiteral("thick");
+    default:
+        return QStringLiteral("thin");
     }
 }
 
@@ -78,12 +90,18 @@ QString changedSide(const QString &old, const StyleChange::Side &s)
     static const QStringList solid = {"hair", "thin", "medium", "thick"};
     if (s.kind == StyleChange::Side::Weight) { return weightStyle(s.value); }
     switch (s.value) {
-    case 1: return solid.contains(old) ? old : QStringLiteral("thin");
-    case -4142: return QString();
-    case -4115: return QStringLiteral("dashed");
-    case -4118: return QStringLiteral("dotted");
-    case -4119: return QStringLiteral("double");
-    default: return old.isEmpty() ? QStringLiteral("thin") : old;
+    case 1:
+        return solid.contains(old) ? old : QStringLiteral("thin");
+    case -4142:
+        return QString();
+    case -4115:
+        return QStringLiteral("dashed");
+    case -4118:
+        return QStringLiteral("dotted");
+    case -4119:
+        return QStringLiteral("double");
+    default:
+        return old.isEmpty() ? QStringLiteral("thin") : old;
     }
 }
 
@@ -185,7 +203,9 @@ StyleBook::StyleBook(const QByteArray &stylesXml) : m_text(QString::fromUtf8(sty
 
 void StyleBook::parseSection(Section &s)
 {
-    const QString recordTag = &s == &m_fonts ? QStringLiteral("font") : &s == &m_borders ? QStringLiteral("border") : QStringLiteral("xf");
+    const QString recordTag = &s == &m_fonts     ? QStringLiteral("font")
+                              : &s == &m_borders ? QStringLiteral("border")
+                                                 : QStringLiteral("xf");
     s.parsed.resize(s.items.size());
     for (int i = 0; i < int(s.items.size()); ++i) {
         s.parsed[i] = parseRecord(s.items[i]);
@@ -203,7 +223,9 @@ const StyleBook::Record &StyleBook::record(Section &s, int index)
 QString StyleBook::serialize(const QString &tag, const Record &r)
 {
     QString out = QLatin1Char('<') + tag;
-    for (const auto &a : r.attrs) { out += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + esc(a.second) + QLatin1Char('"'); }
+    for (const auto &a : r.attrs) {
+        out += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + esc(a.second) + QLatin1Char('"');
+    }
     if (r.children.isEmpty()) { return out + QStringLiteral("/>"); }
     out += QLatin1Char('>');
     for (const Child &c : r.children) { out += c.xml; }

@@ -68,13 +68,13 @@ public:
 private:
     struct Section
     {
-        QString tag;          // fonts, borders, cellXfs
-        qsizetype start = -1; // offsets of the whole element in the text
+        QString tag;            // fonts, borders, cellXfs
+        qsizetype start = -1;   // offsets of the whole element in the text
         qsizetype end = -1;
-        QString openTag;      // the start tag as written
+        QString openTag;              // the start tag as written
         std::vector<QString> items;   // each record's XML
         std::vector<std::optional<Record>> parsed;
-        QHash<QString, int> byKey;    // serialized record -> first index
+        QHash<QString, int> byKey;   // serialized record -> first index
         bool grown = false;
     };
     const Record &record(Section &s, int index);

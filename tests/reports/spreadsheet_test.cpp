@@ -89,7 +89,9 @@ TEST(Spreadsheet, WritesValuesFormatsAndMergesIntoANewFile)
     EXPECT_EQ(cellOf(book, QStringLiteral("B8")).value(QLatin1String("v")).toString(),
               QStringLiteral("  a < b & \"c\"\nвторая строка"));
     for (const char *a : {"A4", "E5", "J6"}) {
-        for (const char *s : {"l", "r", "t", "b"}) { EXPECT_EQ(side(book, QString::fromLatin1(a), s), QStringLiteral("thin")) << a << s; }
+        for (const char *s : {"l", "r", "t", "b"}) {
+            EXPECT_EQ(side(book, QString::fromLatin1(a), s), QStringLiteral("thin")) << a << s;
+        }
     }
     EXPECT_TRUE(merges(book).contains(QStringLiteral("A9:J9")));
     EXPECT_EQ(cellOf(book, QStringLiteral("A9")).value(QLatin1String("h")).toString(), QStringLiteral("left"));
@@ -180,7 +182,12 @@ TEST(Spreadsheet, KeepsWhatAUserChangedInTheTemplate)
     EXPECT_TRUE(cellOf(book, QStringLiteral("B4")).value(QLatin1String("bold")).toBool());
     EXPECT_EQ(cellOf(book, QStringLiteral("B5")).value(QLatin1String("v")).toString(), QStringLiteral("Петров Петр"));
     EXPECT_EQ(cellOf(book, QStringLiteral("L1")).value(QLatin1String("v")).toString(), QStringLiteral("своя заметка"));
-    EXPECT_DOUBLE_EQ(book.value(QLatin1String("first")).toObject().value(QLatin1String("widths")).toObject().value(QLatin1String("B")).toDouble(),
+    EXPECT_DOUBLE_EQ(book.value(QLatin1String("first"))
+                         .toObject()
+                         .value(QLatin1String("widths"))
+                         .toObject()
+                         .value(QLatin1String("B"))
+                         .toDouble(),
                      55.0);
     EXPECT_TRUE(merges(book).contains(QStringLiteral("L1:M1")));
     // The template itself is never written.

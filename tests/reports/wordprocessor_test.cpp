@@ -47,7 +47,8 @@ TEST(WordProcessor, TypesAtBookmarksAndPastesPictures)
     EXPECT_EQ(bookmarkText(doc, "UchNum"), QStringLiteral("000042"));
     EXPECT_EQ(bookmarkText(doc, "FIO"), QStringLiteral("Сидоров Сидор <&>"));
     EXPECT_EQ(bookmarkText(doc, "Pasp_ser"), QStringLiteral("4501"));
-    EXPECT_EQ(bookmarkText(doc, "Pasp_Num"), QStringLiteral("____________")) << "a bookmark not gone to keeps the template's text";
+    EXPECT_EQ(bookmarkText(doc, "Pasp_Num"), QStringLiteral("____________"))
+        << "a bookmark not gone to keeps the template's text";
     EXPECT_EQ(bookmarkText(doc, "Pasp_Org"), QStringLiteral("ОВД района\nг. Москвы"));
     EXPECT_TRUE(doc.value(QLatin1String("text")).toString().contains(QStringLiteral("ТРУДОВОЙ ДОГОВОР № 000042")));
 
@@ -87,7 +88,8 @@ TEST(WordProcessor, FailuresGiveTheirTextAndLeaveNoFile)
         word.Selection().GoTo(wdGoToBookmark, QStringLiteral("Телефон"));
         ADD_FAILURE() << "a missing bookmark is refused";
     } catch (const OfficeError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Закладка \"Телефон\" не найдена в документе по шаблону \"Карточка_клиента.docx\"."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Закладка \"Телефон\" не найдена в документе по шаблону \"Карточка_клиента.docx\"."));
     }
     EXPECT_TRUE(folder.temps().isEmpty());
     folder.missingProgram = QStringLiteral("Нет программы");
