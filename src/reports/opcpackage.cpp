@@ -90,6 +90,23 @@ void Package::setPart(const QString &name, const QByteArray &bytes)
     parts.insert(name, bytes);
 }
 
+void Package::removePart(const QString &name, const QString &ownerPart)
+{
+    if (!parts.remove(name)) { return; }
+    order.removeAll(name);
+    const QString relsName = relsPartOf(ownerPart);
+    QString rels = QString::fromUtf8(part(relsName));
+    const QString target = name.mid(ownerPart.lastIndexOf(QLatin1Char('/')) + 1);
+    const QRegularExpression rel(QStringLiteral("<Relationship\\b[^>]*\\bTarget=\"/?(?:[^\"]*/)?%1\"[^>]*/>")
+                                     .arg(QRegularExpression::escape(QFileInfo(target).fileName())));
+    rels.remove(rel);
+    setPart(relsName, rels.toUtf8());
+    QString ct = QString::fromUtf8(part(ContentTypes));
+    ct.remove(
+        QRegularExpression(QStringLiteral("<Override\\b[^>]*\\bPartName=\"/%1\"[^>]*/>").arg(QRegularExpression::escape(name))));
+    setPart(ContentTypes, ct.toUtf8());
+}
+
 QString relsPartOf(const QString &partName)
 {
     const int slash = partName.lastIndexOf(QLatin1Char('/'));

@@ -491,6 +491,11 @@ QString Workbook::SaveCopy(const QString &folder, const QString &title)
             if (target.endsWith(QLatin1String("styles.xml"))) { pkg.setPart(target, m_data->styles->toXml()); }
         }
     }
+    // The calculation chain of the template no longer fits the cells written:
+    // the application builds it anew (keeping it makes Excel repair the file).
+    for (const QString &target : pkg.relationships(m_data->workbookPart)) {
+        if (target.endsWith(QLatin1String("calcChain.xml"))) { pkg.removePart(target, m_data->workbookPart); }
+    }
     pkg.setPart(m_data->workbookPart, m_data->workbookWithNames());
     return writeNewFile(folder, title, QStringLiteral("xlsx"), [&](const QString &path) { pkg.write(path); });
 }

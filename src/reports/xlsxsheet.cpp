@@ -366,6 +366,9 @@ void WorkbookData::open(const QString &path)
 QByteArray WorkbookData::workbookWithNames() const
 {
     QString xml = workbookXml;
+    // Formulas of the template are computed again when the file is opened.
+    static const QRegularExpression calcPr(QStringLiteral("<((?:\\w+:)?calcPr)\\b(?![^>]*fullCalcOnLoad)"));
+    xml.replace(calcPr, QStringLiteral("<\\1 fullCalcOnLoad=\"1\""));
     bool renamed = false;
     for (const SheetRef &s : sheetRefs) { renamed = renamed || s.name != s.originalName; }
     if (!renamed) { return xml.toUtf8(); }

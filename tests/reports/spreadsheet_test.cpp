@@ -166,7 +166,25 @@ TEST(Spreadsheet, KeepsWhatAUserChangedInTheTemplate)
     runPython({QStringLiteral("-c"),
                QStringLiteral("import sys\nfrom openpyxl import load_workbook\nwb = load_workbook(sys.argv[1])\n"
                               "ws = wb.worksheets[0]\nws['B4'] = 'Работник'\nws.column_dimensions['B'].width = 55\n"
-                              "ws['L1'] = 'своя заметка'\nws.merge_cells('L1:M1')\nwb.save(sys.argv[1])\n"),
+                              "ws['L1'] = 'своя заметка'\nws.merge_cells('L1:M1')\nws['L2'] = '=2*21'\n"
+                              "wb.save(sys.argv[1])\n"),
+               templ});
+    // ... and saved it in a program that keeps a calculation chain.
+    runPython({QStringLiteral("-c"),
+               QStringLiteral("import sys, zipfile\np = sys.argv[1]\nz = zipfile.ZipFile(p)\n"
+                              "parts = {n: z.read(n) for n in z.namelist()}\nz.close()\n"
+                              "parts['xl/calcChain.xml'] = b'<calcChain xmlns=\"http://schemas.openxmlformats.org/"
+                              "spreadsheetml/2006/main\"><c r=\"L2\" i=\"1\"/></calcChain>'\n"
+                              "rels = 'xl/_rels/workbook.xml.rels'\n"
+                              "parts[rels] = parts[rels].replace(b'</Relationships>', b'<Relationship Id=\"rIdCc\" "
+                              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" "
+                              "Target=\"calcChain.xml\"/></Relationships>')\n"
+                              "ct = '[Content_Types].xml'\n"
+                              "parts[ct] = parts[ct].replace(b'</Types>', b'<Override PartName=\"/xl/calcChain.xml\" "
+                              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>"
+                              "</Types>')\n"
+                              "z = zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED)\n"
+                              "[z.writestr(n, d) for n, d in parts.items()]\nz.close()\n"),
                templ});
     QString path;
     {
@@ -190,6 +208,17 @@ TEST(Spreadsheet, KeepsWhatAUserChangedInTheTemplate)
                          .toDouble(),
                      55.0);
     EXPECT_TRUE(merges(book).contains(QStringLiteral("L1:M1")));
+    EXPECT_EQ(cellOf(book, QStringLiteral("L2")).value(QLatin1String("v")).toString(), QStringLiteral("=2*21"));
+    // The chain is left out (the application builds it again), with its
+    // relationship and content type.
+    const QByteArray parts = runPython(
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nprint(sorted(z.namelist()))\n"
+                        "print(z.read('xl/_rels/workbook.xml.rels').decode())\nprint(z.read('[Content_Types].xml').decode())\n"
+                        "print(z.read('xl/workbook.xml').decode())\n"),
+         path});
+    EXPECT_FALSE(parts.contains("calcChain")) << parts.toStdString();
+    EXPECT_TRUE(parts.contains("fullCalcOnLoad=\"1\""));
     // The template itself is never written.
     const QJsonObject again = readBack(templ);
     EXPECT_EQ(cellOf(again, QStringLiteral("B5")).value(QLatin1String("v")).toString(), QString());
