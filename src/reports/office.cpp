@@ -119,6 +119,10 @@ QString writeNewFile(const QString &folder, const QString &title, const QString 
     if (!dir.exists() && !QDir().mkpath(folder)) {
         throw OfficeError(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder)));
     }
+    // What a run that was killed while writing left behind goes first.
+    for (const QFileInfo &left : dir.entryInfoList({QStringLiteral(".brantel-*.part")}, QDir::Files | QDir::Hidden)) {
+        if (left.lastModified().secsTo(QDateTime::currentDateTime()) > 3600) { QFile::remove(left.absoluteFilePath()); }
+    }
     QTemporaryFile tmp(dir.absoluteFilePath(QStringLiteral(".brantel-XXXXXX.part")));
     if (!tmp.open()) {
         throw OfficeError(QStringLiteral("Не удалось создать файл в папке %1: %2")

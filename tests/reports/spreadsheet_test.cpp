@@ -2,6 +2,8 @@
 #include "officefolder.h"
 #include "spreadsheet.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -259,6 +261,20 @@ TEST(Spreadsheet, FailuresGiveTheirTextAndLeaveNoFile)
 TEST(Spreadsheet, NamesAreCutAndFilesNeverOverwritten)
 {
     OfficeFolder folder;
+    // Files a killed run left while writing: an old one goes, a fresh one may
+    // still be written by another copy of the program.
+    const QString temps = folder.dir() + QStringLiteral("Temps/");
+    for (const char *name : {".brantel-old.part", ".brantel-new.part"}) {
+        QFile f(temps + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+        f.close();
+    }
+    {
+        QFile old(temps + QStringLiteral(".brantel-old.part"));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
     QStringList files;
     for (int i = 0; i < 2; ++i) {
         Excel xl(folder.dir());
@@ -269,7 +285,8 @@ TEST(Spreadsheet, NamesAreCutAndFilesNeverOverwritten)
         files << xl.setVisible(true, QStringLiteral("Паспортные данные. Заказ № 123456"));
     }
     EXPECT_NE(files[0], files[1]);
-    EXPECT_EQ(folder.temps().size(), 2);
+    EXPECT_EQ(folder.temps().size(), 3);
+    EXPECT_TRUE(folder.temps().contains(QStringLiteral(".brantel-new.part")));
     EXPECT_EQ(readBack(files[1]).value(QLatin1String("sheets")).toArray().first().toString(),
               QStringLiteral("Паспортные данные. Заказ № 1234"));
 }
