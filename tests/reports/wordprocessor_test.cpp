@@ -46,6 +46,12 @@ TEST(WordProcessor, TypesAtBookmarksAndPastesPictures)
     const QJsonObject doc = readBack(path);
     EXPECT_EQ(bookmarkText(doc, "UchNum"), QStringLiteral("000042"));
     EXPECT_EQ(bookmarkText(doc, "FIO"), QStringLiteral("Сидоров Сидор <&>"));
+    // Typed text takes the formatting found at its place: the name in the
+    // contract's opening is bold, the passport series is not.
+    const QJsonArray bold = doc.value(QLatin1String("bold")).toArray();
+    EXPECT_TRUE(bold.contains(QStringLiteral("FIO")));
+    EXPECT_TRUE(bold.contains(QStringLiteral("UchNum")));
+    EXPECT_FALSE(bold.contains(QStringLiteral("Pasp_ser")));
     EXPECT_EQ(bookmarkText(doc, "Pasp_ser"), QStringLiteral("4501"));
     EXPECT_EQ(bookmarkText(doc, "Pasp_Num"), QStringLiteral("____________"))
         << "a bookmark not gone to keeps the template's text";
