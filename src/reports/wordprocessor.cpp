@@ -153,6 +153,30 @@ QString withoutRuns(const QString &xml, qsizetype from, qsizetype to)
     return kept;
 }
 
+// True when `pos` lies inside a paragraph, where runs may go.
+bool insideParagraph(const QString &xml, qsizetype pos)
+{
+    const qsizetype p = lastStartTag(xml, QStringLiteral("w:p"), pos - 1);
+    if (p < 0) { return false; }
+    const qsizetype gt = xml.indexOf(QLatin1Char('>'), p);
+    if (gt < 0 || xml.at(gt - 1) == QLatin1Char('/')) { return false; }
+    const qsizetype closed = xml.lastIndexOf(QStringLiteral("</w:p>"), pos - 1);
+    return closed < p;
+}
+
+// Where the text of the first paragraph from `from` on begins (after its
+// properties); -1 when there is none.
+qsizetype paragraphContentFrom(const QString &xml, qsizetype from)
+{
+    const qsizetype p = nextStartTag(xml, QStringLiteral("w:p"), from, xml.size());
+    const qsizetype gt = p >= 0 ? xml.indexOf(QLatin1Char('>'), p) : -1;
+    if (gt < 0 || xml.at(gt - 1) == QLatin1Char('/')) { return -1; }
+    qsizetype pos = gt + 1;
+    if (xml.mid(pos, 8) == QLatin1String("<w:pPr/>")) { return pos + 8; }
+    if (xml.mid(pos, 7) == QLatin1String("<w:pPr>")) { pos = xml.indexOf(QStringLiteral("</w:pPr>"), pos) + 8; }
+    return pos;
+}
+
 // Width in EMU the picture may take at `pos`: its table cell's, else the page's text width.
 qint64 roomAt(const QString &xml, qsizetype pos)
 {
@@ -233,13 +257,7 @@ Document &DocumentCollection::Add(const QString &templatePath)
     m_app->m_active = m_docs.back().get();
     // A new document starts with the selection at the beginning of its text.
     DocumentData &d = *m_app->m_active->m_data;
-    const qsizetype body = d.xml.indexOf(QStringLiteral("<w:body"));
-    const qsizetype p = nextStartTag(d.xml, QStringLiteral("w:p"), body, d.xml.size());
-    const qsizetype gt = p >= 0 ? d.xml.indexOf(QLatin1Char('>'), p) : -1;
-    d.selStart = d.selEnd = gt >= 0 && d.xml.at(gt - 1) != QLatin1Char('/') ? gt + 1 : -1;
-    if (d.selStart >= 0 && d.xml.mid(d.selStart, 7) == QLatin1String("<w:pPr>")) {
-        d.selStart = d.selEnd = d.xml.indexOf(QStringLiteral("</w:pPr>"), d.selStart) + 8;
-    }
+    d.selStart = d.selEnd = paragraphContentFrom(d.xml, d.xml.indexOf(QStringLiteral("<w:body")));
     return *m_docs.back();
 }
 
@@ -278,6 +296,12 @@ void WordSelection::GoTo(int what, const QString &name)
         if (ended) { break; }
     }
     if (start >= 0) {
+        // A bookmark that starts between paragraphs (in a table cell or the
+        // body) types into the paragraph that follows it.
+        if (!insideParagraph(d.xml, start)) {
+            const qsizetype inPara = paragraphContentFrom(d.xml, start);
+            if (inPara >= 0) { start = inPara; }
+        }
         d.selStart = d.selEnd = start;
         d.selRunProps.clear();
         // What the bookmark encloses within its paragraph is replaced by typing.
