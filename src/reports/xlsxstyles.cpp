@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <limits>
 
 namespace Office {
 
@@ -246,6 +247,30 @@ int StyleBook::intern(Section &s, const QString &recordTag, const Record &r)
 }
 
 int StyleBook::derive(int xf, const StyleChange &c)
+{
+    // The same change of the same format gives the same format: once worked
+    // out, it is looked up.
+    constexpr int Unset = std::numeric_limits<int>::min();
+    std::array<int, 16> k{xf,
+                          c.bold ? int(*c.bold) : Unset,
+                          c.size ? *c.size : Unset,
+                          c.colorBgr ? *c.colorBgr : Unset,
+                          c.horizontal ? *c.horizontal : Unset,
+                          c.vertical ? *c.vertical : Unset,
+                          c.wrap ? int(*c.wrap) : Unset};
+    for (int i = 0; i < 4; ++i) {
+        k[size_t(7 + 2 * i)] = c.sides[size_t(i)].kind;
+        k[size_t(8 + 2 * i)] = c.sides[size_t(i)].value;
+    }
+    const QByteArray key(reinterpret_cast<const char *>(k.data()), qsizetype(sizeof(k)));
+    const auto known = m_deriveCache.constFind(key);
+    if (known != m_deriveCache.constEnd()) { return known.value(); }
+    const int result = deriveNew(xf, c);
+    m_deriveCache.insert(key, result);
+    return result;
+}
+
+int StyleBook::deriveNew(int xf, const StyleChange &c)
 {
     Record x = record(m_xfs, xf);
     if (c.bold || c.size || c.colorBgr) {

@@ -80,11 +80,12 @@ private:
     const Record &record(Section &s, int index);
     int intern(Section &s, const QString &recordTag, const Record &r);
     static QString serialize(const QString &tag, const Record &r);
+    int deriveNew(int xf, const StyleChange &change);
     void parseSection(Section &s);
 
     QString m_text;
     Section m_fonts, m_borders, m_xfs;
-    QHash<QString, int> m_deriveCache;
+    QHash<QByteArray, int> m_deriveCache;   // (format, change) -> format
     bool m_changed = false;
 };
 
