@@ -146,6 +146,12 @@ QString writeNewFile(const QString &folder, const QString &title, const QString 
         }
         if (errno != EEXIST) {
             const int err = errno;
+            // A file system without hard links: a rename, which QFile does
+            // only when the name is free.
+            if (!QFile::exists(target) && QFile::rename(tmp.fileName(), target)) {
+                tmp.setAutoRemove(false);
+                return target;
+            }
             throw OfficeError(QStringLiteral("Не удалось записать файл %1: %2")
                                   .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(err))));
         }
