@@ -36,7 +36,9 @@ void BM_XlsxwriterPayrollSheet(benchmark::State &state)
         worksheet_write_string(ws, 1, 0, "Зарплата сотрудников за период", nullptr);
         for (int c = 0; c < 10; ++c) { worksheet_write_string(ws, 3, lxw_col_t(c), "Заголовок", thin); }
         for (int r = 0; r < Workers; ++r) {
-            for (int c = 0; c < 9; ++c) { worksheet_write_string(ws, lxw_row_t(r + 4), lxw_col_t(c), texts[size_t(r * 9 + c)].constData(), thin); }
+            for (int c = 0; c < 9; ++c) {
+                worksheet_write_string(ws, lxw_row_t(r + 4), lxw_col_t(c), texts[size_t(r * 9 + c)].constData(), thin);
+            }
             worksheet_write_number(ws, lxw_row_t(r + 4), 9, 1300.0 + r / 10000.0, r % 50 == 0 ? red : thin);
         }
         worksheet_merge_range(ws, Workers + 6, 0, Workers + 6, 9, "* сноска", left);

@@ -16,13 +16,12 @@
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
 
 TClient_Frm::TClient_Frm(QWidget *parent) : QDialog(parent)
 {

@@ -128,22 +128,23 @@ void TDM::createReportDatasets()
     F_Passp_Q = define({
         .name = QStringLiteral("F_Passp_Q"),
         .transaction = Rep_Forms_Tr,
-        .select = lines({"Select distinct w.id, op.odr_id, (select UchNum from GetUchNum(w.ID)) UchNum,  FIO,",
-                         "       PHONE1, (select name from catalog where catalog.id = w.gend_id) as Gend_S,",
-                         "       BIRTHDATE, BIRTH_PLACE, PASSPORT_SER, PASSPORT_NUM,",
-                         "       PASSP_ORGAN, PASSPDATE, PASSP_ORG_COD,", "       REG_ADRES, PROPISKA", "",
-                         "       from workers w inner join worker_jobs wj on (wj.worker_id = w.id)",
-                         "            inner join order_points op on (wj.order_point_id = op.id and op.odr_id = :Ord_ID )",
-                         "            order by FIO"}),
+        .select =
+            lines({"Select distinct w.id, op.odr_id, (select UchNum from GetUchNum(w.ID)) UchNum,  FIO,",
+                   "       PHONE1, (select name from catalog where catalog.id = w.gend_id) as Gend_S,",
+                   "       BIRTHDATE, BIRTH_PLACE, PASSPORT_SER, PASSPORT_NUM,", "       PASSP_ORGAN, PASSPDATE, PASSP_ORG_COD,",
+                   "       REG_ADRES, PROPISKA", "", "       from workers w inner join worker_jobs wj on (wj.worker_id = w.id)",
+                   "            inner join order_points op on (wj.order_point_id = op.id and op.odr_id = :Ord_ID )",
+                   "            order by FIO"}),
     });
 
     // Every job on any point of an order, by the worker's short name.
     F_PlanBlank_Q = define({
         .name = QStringLiteral("F_PlanBlank_Q"),
         .transaction = Rep_Forms_Tr,
-        .select = lines({"Select", "(select UchNum from getuchnum(Worker_ID)) UchNum,",
-                         "(select workers.fio_short from workers where workers.id = worker_ID) WorkerName,", "START_TIME,",
-                         "END_TIME,", "HOURS", "", "from worker_jobs wj where wj.order_point_id in (select id from order_points op where",
-                         "     op.odr_id = :Ord_ID) order by WorkerName"}),
+        .select =
+            lines({"Select", "(select UchNum from getuchnum(Worker_ID)) UchNum,",
+                   "(select workers.fio_short from workers where workers.id = worker_ID) WorkerName,", "START_TIME,", "END_TIME,",
+                   "HOURS", "", "from worker_jobs wj where wj.order_point_id in (select id from order_points op where",
+                   "     op.odr_id = :Ord_ID) order by WorkerName"}),
     });
 }

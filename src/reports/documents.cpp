@@ -16,10 +16,7 @@ void typeAt(Office::Word &word, const char *bookmark, const QString &text)
 
 }   // namespace
 
-QString blankDateLine(int year)
-{
-    return QStringLiteral("\"____\" ____________ %1 г.").arg(year, 4, 10, QLatin1Char('0'));
-}
+QString blankDateLine(int year) { return QStringLiteral("\"____\" ____________ %1 г.").arg(year, 4, 10, QLatin1Char('0')); }
 
 QString printContract(const QString &programDir, const ContractFields &f, int currentYear)
 {

@@ -28,7 +28,9 @@ QString joined(const QString &dir, const QString &name)
 
 QString mimeOf(const QString &suffix)
 {
-    if (suffix == QLatin1String("xlsx")) { return QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"); }
+    if (suffix == QLatin1String("xlsx")) {
+        return QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+    }
     if (suffix == QLatin1String("docx")) {
         return QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
     }
@@ -57,9 +59,7 @@ QString desktopMissing(const QString &suffix)
     if (!mime.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) {
         QProcess p;
         p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (p.waitForFinished(5000) && p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty()) {
-            return QString();
-        }
+        if (p.waitForFinished(5000) && p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty()) { return QString(); }
     }
     if (!officeProgram().isEmpty()) { return QString(); }
     return QStringLiteral("Не установлена программа для открытия %1").arg(kindOf(suffix));
@@ -119,6 +119,10 @@ QString writeNewFile(const QString &folder, const QString &title, const QString 
     if (!dir.exists() && !QDir().mkpath(folder)) {
         throw OfficeError(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(folder)));
     }
+    // What a run that was killed while writing left behind goes first.
+    for (const QFileInfo &left : dir.entryInfoList({QStringLiteral(".brantel-*.part")}, QDir::Files | QDir::Hidden)) {
+        if (left.lastModified().secsTo(QDateTime::currentDateTime()) > 3600) { QFile::remove(left.absoluteFilePath()); }
+    }
     QTemporaryFile tmp(dir.absoluteFilePath(QStringLiteral(".brantel-XXXXXX.part")));
     if (!tmp.open()) {
         throw OfficeError(QStringLiteral("Не удалось создать файл в папке %1: %2")
@@ -127,8 +131,8 @@ QString writeNewFile(const QString &folder, const QString &title, const QString 
     tmp.close();
     write(tmp.fileName());
 
-    const QString base = fileSafe(title) + QLatin1Char(' ')
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    const QString base =
+        fileSafe(title) + QLatin1Char(' ') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     const QByteArray from = QFile::encodeName(tmp.fileName());
     for (int n = 1; n < 1000; ++n) {
         const QString name = base + (n > 1 ? QStringLiteral(" (%1)").arg(n) : QString()) + QLatin1Char('.') + suffix;
@@ -142,6 +146,12 @@ QString writeNewFile(const QString &folder, const QString &title, const QString 
         }
         if (errno != EEXIST) {
             const int err = errno;
+            // A file system without hard links: a rename, which QFile does
+            // only when the name is free.
+            if (!QFile::exists(target) && QFile::rename(tmp.fileName(), target)) {
+                tmp.setAutoRemove(false);
+                return target;
+            }
             throw OfficeError(QStringLiteral("Не удалось записать файл %1: %2")
                                   .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(err))));
         }

@@ -26,8 +26,9 @@ Package Package::read(const QString &path)
     }
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdUnzip)) {
-        throw OfficeError(QStringLiteral("Не удалось открыть шаблон \"%1\": файл поврежден или не является документом Office Open XML.")
-                              .arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Не удалось открыть шаблон \"%1\": файл поврежден или не является документом Office Open XML.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     Package pkg;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
@@ -35,15 +36,16 @@ Package Package::read(const QString &path)
         if (name.endsWith(QLatin1Char('/'))) { continue; }
         QuaZipFile f(&zip);
         if (!f.open(QIODevice::ReadOnly)) {
-            throw OfficeError(QStringLiteral("Не удалось прочитать часть \"%1\" шаблона \"%2\".")
-                                  .arg(name, QDir::toNativeSeparators(path)));
+            throw OfficeError(
+                QStringLiteral("Не удалось прочитать часть \"%1\" шаблона \"%2\".").arg(name, QDir::toNativeSeparators(path)));
         }
         pkg.order << name;
         pkg.parts.insert(name, f.readAll());
         f.close();
     }
     if (!pkg.has(ContentTypes) || !pkg.has(QStringLiteral("_rels/.rels"))) {
-        throw OfficeError(QStringLiteral("Шаблон \"%1\" не является документом Office Open XML.").arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Шаблон \"%1\" не является документом Office Open XML.").arg(QDir::toNativeSeparators(path)));
     }
     return pkg;
 }
@@ -63,13 +65,12 @@ void Package::write(const QString &path) const
         info.dateTime = QDateTime::currentDateTime();
         QuaZipFile f(&zip);
         // Pictures are compressed already.
-        const bool stored = name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".jpeg"))
-                            || name.endsWith(QLatin1String(".jpg"));
+        const bool stored =
+            name.endsWith(QLatin1String(".png")) || name.endsWith(QLatin1String(".jpeg")) || name.endsWith(QLatin1String(".jpg"));
         const int level = stored ? 0 : (bytes.size() > (1 << 20) ? 1 : Z_DEFAULT_COMPRESSION);
-        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, level)
-            || f.write(bytes) != bytes.size()) {
-            throw OfficeError(QStringLiteral("Не удалось записать файл \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(path), f.errorString()));
+        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, stored ? 0 : Z_DEFLATED, level) || f.write(bytes) != bytes.size()) {
+            throw OfficeError(
+                QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(path), f.errorString()));
         }
         f.close();
         if (f.getZipError() != 0) {
@@ -78,7 +79,8 @@ void Package::write(const QString &path) const
     }
     zip.close();
     if (zip.getZipError() != 0) {
-        throw OfficeError(QStringLiteral("Не удалось записать файл \"%1\" (диск заполнен?).").arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Не удалось записать файл \"%1\" (диск заполнен?).").arg(QDir::toNativeSeparators(path)));
     }
 }
 
@@ -86,6 +88,23 @@ void Package::setPart(const QString &name, const QByteArray &bytes)
 {
     if (!parts.contains(name)) { order << name; }
     parts.insert(name, bytes);
+}
+
+void Package::removePart(const QString &name, const QString &ownerPart)
+{
+    if (!parts.remove(name)) { return; }
+    order.removeAll(name);
+    const QString relsName = relsPartOf(ownerPart);
+    QString rels = QString::fromUtf8(part(relsName));
+    const QString target = name.mid(ownerPart.lastIndexOf(QLatin1Char('/')) + 1);
+    const QRegularExpression rel(QStringLiteral("<Relationship\\b[^>]*\\bTarget=\"/?(?:[^\"]*/)?%1\"[^>]*/>")
+                                     .arg(QRegularExpression::escape(QFileInfo(target).fileName())));
+    rels.remove(rel);
+    setPart(relsName, rels.toUtf8());
+    QString ct = QString::fromUtf8(part(ContentTypes));
+    ct.remove(
+        QRegularExpression(QStringLiteral("<Override\\b[^>]*\\bPartName=\"/%1\"[^>]*/>").arg(QRegularExpression::escape(name))));
+    setPart(ContentTypes, ct.toUtf8());
 }
 
 QString relsPartOf(const QString &partName)
@@ -157,8 +176,8 @@ QString Package::addRelationship(const QString &partName, const QString &type, c
     int n = ids.size() + 1;
     while (ids.contains(QStringLiteral("rIdBr%1").arg(n))) { ++n; }
     const QString id = QStringLiteral("rIdBr%1").arg(n);
-    QByteArray rel = "<Relationship Id=\"" + id.toUtf8() + "\" Type=\"" + xmlEscaped(type) + "\" Target=\""
-                     + xmlEscaped(target) + "\"/>";
+    QByteArray rel =
+        "<Relationship Id=\"" + id.toUtf8() + "\" Type=\"" + xmlEscaped(type) + "\" Target=\"" + xmlEscaped(target) + "\"/>";
     const int end = rels.lastIndexOf("</Relationships>");
     if (end < 0) {
         // <Relationships .../> with nothing inside.
@@ -196,13 +215,23 @@ void appendEscaped(QByteArray &out, const QString &text)
     for (char ch : u) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         case '\t':
         case '\n':
-        case '\r': out += ch; break;
+        case '\r':
+            out += ch;
+            break;
         default:
             if (c >= 0x20) { out += ch; }
         }

@@ -24,6 +24,8 @@ struct Package
     bool has(const QString &name) const { return parts.contains(name); }
     QByteArray part(const QString &name) const { return parts.value(name); }
     void setPart(const QString &name, const QByteArray &bytes);
+    // Drops a part with its relationship from `ownerPart` and its content type.
+    void removePart(const QString &name, const QString &ownerPart);
 
     // The target of the main document relationship of type ending in
     // `typeSuffix` in _rels/.rels ("officeDocument"), as a part name.

@@ -50,16 +50,15 @@ QString Print_Passp_Form(TDM &dm, qint64 Ord_Num)
 {
     const QString title = QStringLiteral("Паспортные данные. Заказ № ") + QString::number(Ord_Num);
     Excel xl(dm.PRGDIR);
-    Worksheet &ws = openWorkbook(xl, dm, title, QStringLiteral("Паспорта. Заказ № ") + QString::number(Ord_Num), PassportTemplate);
+    Worksheet &ws =
+        openWorkbook(xl, dm, title, QStringLiteral("Паспорта. Заказ № ") + QString::number(Ord_Num), PassportTemplate);
     Dataset *q = dm.F_Passp_Q;
     const int n = openForOrder(q, Ord_Num);
-    static const char *const columns[] = {"UCHNUM",      "FIO",        "PASSPORT_SER", "PASSPORT_NUM",
+    static const char *const columns[] = {"UCHNUM",        "FIO",         "PASSPORT_SER", "PASSPORT_NUM",
                                           "PASSP_ORG_COD", "PASSP_ORGAN", "PASSPDATE",    "BIRTHDATE",
-                                          "BIRTH_PLACE", "PROPISKA",   "REG_ADRES",    "PHONE1"};
+                                          "BIRTH_PLACE",   "PROPISKA",    "REG_ADRES",    "PHONE1"};
     for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < 12; ++c) {
-            ws.Cells(r + 2, c + 1).setValue(FieldText(q->value(r, QString::fromLatin1(columns[c]))));
-        }
+        for (int c = 0; c < 12; ++c) { ws.Cells(r + 2, c + 1).setValue(FieldText(q->value(r, QString::fromLatin1(columns[c])))); }
     }
     // Every line of the used area thin: the written rows and what the template fills.
     ws.UsedRange().Rows().Borders().setWeight(xlThin);
@@ -90,10 +89,10 @@ QString Print_PlanBlank_Form(TDM &dm, qint64 Ord_Num, const QString &Client, con
 
 QString Print_PlanBlank_Form(TDM &dm, qint64 Ord_Num)
 {
-    const QList<QVariant> order = dm.readRow(
-        QStringLiteral("select c.SHORTNAME, o.ORD_DATETIME from ORDERS o inner join CLIETNS c on (c.ID = o.CLIENT_ID) "
-                       "where o.ID = %1")
-            .arg(Ord_Num));
+    const QList<QVariant> order =
+        dm.readRow(QStringLiteral("select c.SHORTNAME, o.ORD_DATETIME from ORDERS o inner join CLIETNS c on (c.ID = o.CLIENT_ID) "
+                                  "where o.ID = %1")
+                       .arg(Ord_Num));
     return Print_PlanBlank_Form(dm, Ord_Num, order.value(0).toString(), order.value(1).toDateTime());
 }
 

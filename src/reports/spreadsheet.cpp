@@ -112,8 +112,11 @@ bool parseCellName(const QString &name, int &row, int &column)
 // ---- Range ----
 
 Range::Range(Office::Worksheet *sheet, int row1, int col1, int row2, int col2)
-    : m_sheet(sheet), m_r1(clampRow(std::min(row1, row2))), m_c1(clampCol(std::min(col1, col2))),
-      m_r2(clampRow(std::max(row1, row2))), m_c2(clampCol(std::max(col1, col2)))
+    : m_sheet(sheet),
+      m_r1(clampRow(std::min(row1, row2))),
+      m_c1(clampCol(std::min(col1, col2))),
+      m_r2(clampRow(std::max(row1, row2))),
+      m_c2(clampCol(std::max(col1, col2)))
 {}
 
 QString Range::Address() const
@@ -155,10 +158,13 @@ QString Range::Text() const
     const CellRec *c = m_sheet->m_data->find(m_r1, m_c1);
     if (!c) { return QString(); }
     switch (c->kind) {
-    case CellRec::Empty: return QString();
+    case CellRec::Empty:
+        return QString();
     case CellRec::Text:
-    case CellRec::Number: return c->value;
-    case CellRec::Raw: break;
+    case CellRec::Number:
+        return c->value;
+    case CellRec::Raw:
+        break;
     }
     static const QRegularExpression v(QStringLiteral("<(?:\\w+:)?v>([^<]*)<"));
     static const QRegularExpression t(QStringLiteral("<(?:\\w+:)?t(?:\\s[^>]*)?>([^<]*)<"));
@@ -206,8 +212,8 @@ namespace {
 
 void uniform(const Range &r, SheetData &sheet, StyleBook &styles, const StyleChange &change)
 {
-    restyle(sheet, styles, r.Row(), r.Column(), r.LastRow(), r.LastColumn(), [](int, int) { return 0; },
-            [&](int) { return change; });
+    restyle(
+        sheet, styles, r.Row(), r.Column(), r.LastRow(), r.LastColumn(), [](int, int) { return 0; }, [&](int) { return change; });
 }
 
 }   // namespace
@@ -269,14 +275,22 @@ namespace {
 int sidesOf(int index, int r, int c, int r1, int c1, int r2, int c2)
 {
     switch (index) {
-    case 0: return 15;
-    case xlEdgeLeft: return c == c1 ? 1 : 0;
-    case xlEdgeTop: return r == r1 ? 4 : 0;
-    case xlEdgeBottom: return r == r2 ? 8 : 0;
-    case xlEdgeRight: return c == c2 ? 2 : 0;
-    case xlInsideVertical: return (c < c2 ? 2 : 0) | (c > c1 ? 1 : 0);
-    case xlInsideHorizontal: return (r < r2 ? 8 : 0) | (r > r1 ? 4 : 0);
-    default: return 0;
+    case 0:
+        return 15;
+    case xlEdgeLeft:
+        return c == c1 ? 1 : 0;
+    case xlEdgeTop:
+        return r == r1 ? 4 : 0;
+    case xlEdgeBottom:
+        return r == r2 ? 8 : 0;
+    case xlEdgeRight:
+        return c == c2 ? 2 : 0;
+    case xlInsideVertical:
+        return (c < c2 ? 2 : 0) | (c > c1 ? 1 : 0);
+    case xlInsideHorizontal:
+        return (r < r2 ? 8 : 0) | (r > r1 ? 4 : 0);
+    default:
+        return 0;
     }
 }
 
@@ -298,20 +312,25 @@ void applyBorder(const Range &range, SheetData &sheet, StyleBook &styles, int in
     };
     const bool wholeRows = c1 == 1 && c2 == MaxColumn;
     if (wholeRows) {
-        restyle(sheet, styles, r1, c1, r2, c2, [&](int r, int) { return sidesOf(index, r, 2, r1, 0, r2, MaxColumn + 1) & 12; },
-                change);
+        restyle(
+            sheet, styles, r1, c1, r2, c2, [&](int r, int) { return sidesOf(index, r, 2, r1, 0, r2, MaxColumn + 1) & 12; },
+            change);
     } else {
-        restyle(sheet, styles, r1, c1, r2, c2, [&](int r, int c) {
-            const int m = sidesOf(index, r, c, r1, c1, r2, c2);
-            return m ? m : -1;
-        }, change);
+        restyle(
+            sheet, styles, r1, c1, r2, c2,
+            [&](int r, int c) {
+                const int m = sidesOf(index, r, c, r1, c1, r2, c2);
+                return m ? m : -1;
+            },
+            change);
     }
     // The same line seen from the cells outside the range that already exist.
     const bool outline = index == 0 || (index >= xlEdgeLeft && index <= xlEdgeRight);
     if (!outline) { return; }
     auto outside = [&](int sr1, int sc1, int sr2, int sc2, int mask) {
         if (sr1 < 1 || sc1 < 1 || sr2 > MaxRow || sc2 > MaxColumn) { return; }
-        restyle(sheet, styles, sr1, sc1, sr2, sc2, [&](int, int) { return mask; }, change, false);
+        restyle(
+            sheet, styles, sr1, sc1, sr2, sc2, [&](int, int) { return mask; }, change, false);
     };
     if (!wholeRows && (index == 0 || index == xlEdgeLeft)) { outside(r1, c1 - 1, r2, c1 - 1, 2); }
     if (!wholeRows && (index == 0 || index == xlEdgeRight)) { outside(r1, c2 + 1, r2, c2 + 1, 1); }
@@ -347,8 +366,7 @@ void XlRoundBorder(const Range &selection)
         try {
             selection.Borders(inside).setLineStyle(xlContinuous);
             selection.Borders(inside).setWeight(xlThin);
-        } catch (const OfficeError &) {
-        }
+        } catch (const OfficeError &) {}
     }
 }
 
@@ -473,6 +491,11 @@ QString Workbook::SaveCopy(const QString &folder, const QString &title)
             if (target.endsWith(QLatin1String("styles.xml"))) { pkg.setPart(target, m_data->styles->toXml()); }
         }
     }
+    // The calculation chain of the template no longer fits the cells written:
+    // the application builds it anew (keeping it makes Excel repair the file).
+    for (const QString &target : pkg.relationships(m_data->workbookPart)) {
+        if (target.endsWith(QLatin1String("calcChain.xml"))) { pkg.removePart(target, m_data->workbookPart); }
+    }
     pkg.setPart(m_data->workbookPart, m_data->workbookWithNames());
     return writeNewFile(folder, title, QStringLiteral("xlsx"), [&](const QString &path) { pkg.write(path); });
 }
@@ -523,8 +546,9 @@ QString Excel::setVisible(bool visible, const QString &title)
     const QString path = wb.SaveCopy(tempsPath(m_programDir), title.isEmpty() ? wb.Worksheets(1).Name() : title);
     m_file = path;
     if (!opener().open(path)) {
-        throw OfficeError(QStringLiteral("Отчет сохранен в файл \"%1\", но открыть его не удалось: нет программы для файлов .xlsx.")
-                              .arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Отчет сохранен в файл \"%1\", но открыть его не удалось: нет программы для файлов .xlsx.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     return path;
 }

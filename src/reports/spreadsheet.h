@@ -114,8 +114,8 @@ public:
     // application refuses (empty, one of : \ / ? * [ ], another sheet's) throws.
     void setName(const QString &name);
     Office::Range Cells(int row, int column);
-    Office::Range Range(const QString &cell);   // "A1"
-    Office::Range Range(const QString &first, const QString &last);  // "A4", "J9"
+    Office::Range Range(const QString &cell);                         // "A1"
+    Office::Range Range(const QString &first, const QString &last);   // "A4", "J9"
     Office::Range Range(const Office::Range &first, const Office::Range &last);
     // A whole row (all columns); formats set on it also reach cells written there later.
     Office::Range Rows(int row);
@@ -137,8 +137,8 @@ class Workbook
 {
 public:
     ~Workbook();
-    int Count() const;                         // of worksheets
-    Worksheet &Worksheets(int index);          // from 1
+    int Count() const;                  // of worksheets
+    Worksheet &Worksheets(int index);   // from 1
     Worksheet &Worksheets(const QString &name);
     Excel &Application() const { return *m_app; }
     QString TemplatePath() const;

@@ -153,6 +153,30 @@ QString withoutRuns(const QString &xml, qsizetype from, qsizetype to)
     return kept;
 }
 
+// True when `pos` lies inside a paragraph, where runs may go.
+bool insideParagraph(const QString &xml, qsizetype pos)
+{
+    const qsizetype p = lastStartTag(xml, QStringLiteral("w:p"), pos - 1);
+    if (p < 0) { return false; }
+    const qsizetype gt = xml.indexOf(QLatin1Char('>'), p);
+    if (gt < 0 || xml.at(gt - 1) == QLatin1Char('/')) { return false; }
+    const qsizetype closed = xml.lastIndexOf(QStringLiteral("</w:p>"), pos - 1);
+    return closed < p;
+}
+
+// Where the text of the first paragraph from `from` on begins (after its
+// properties); -1 when there is none.
+qsizetype paragraphContentFrom(const QString &xml, qsizetype from)
+{
+    const qsizetype p = nextStartTag(xml, QStringLiteral("w:p"), from, xml.size());
+    const qsizetype gt = p >= 0 ? xml.indexOf(QLatin1Char('>'), p) : -1;
+    if (gt < 0 || xml.at(gt - 1) == QLatin1Char('/')) { return -1; }
+    qsizetype pos = gt + 1;
+    if (xml.mid(pos, 8) == QLatin1String("<w:pPr/>")) { return pos + 8; }
+    if (xml.mid(pos, 7) == QLatin1String("<w:pPr>")) { pos = xml.indexOf(QStringLiteral("</w:pPr>"), pos) + 8; }
+    return pos;
+}
+
 // Width in EMU the picture may take at `pos`: its table cell's, else the page's text width.
 qint64 roomAt(const QString &xml, qsizetype pos)
 {
@@ -191,11 +215,13 @@ Document::Document(const QString &templatePath) : m_data(std::make_unique<Docume
                              QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
     d.mainPart = d.pkg.mainPart();
     if (d.mainPart.isEmpty() || !d.pkg.has(d.mainPart)) {
-        throw OfficeError(QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
+        throw OfficeError(
+            QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
     }
     d.xml = QString::fromUtf8(d.pkg.part(d.mainPart));
     if (!d.xml.contains(QLatin1String("<w:body"))) {
-        throw OfficeError(QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
+        throw OfficeError(
+            QStringLiteral("Шаблон \"%1\" не является текстовым документом.").arg(QDir::toNativeSeparators(templatePath)));
     }
 }
 
@@ -214,10 +240,7 @@ QStringList Document::Bookmarks() const
     return out;
 }
 
-bool Document::HasBookmark(const QString &name) const
-{
-    return Bookmarks().contains(name, Qt::CaseInsensitive);
-}
+bool Document::HasBookmark(const QString &name) const { return Bookmarks().contains(name, Qt::CaseInsensitive); }
 
 QString Document::SaveCopy(const QString &folder, const QString &title)
 {
@@ -234,13 +257,7 @@ Document &DocumentCollection::Add(const QString &templatePath)
     m_app->m_active = m_docs.back().get();
     // A new document starts with the selection at the beginning of its text.
     DocumentData &d = *m_app->m_active->m_data;
-    const qsizetype body = d.xml.indexOf(QStringLiteral("<w:body"));
-    const qsizetype p = nextStartTag(d.xml, QStringLiteral("w:p"), body, d.xml.size());
-    const qsizetype gt = p >= 0 ? d.xml.indexOf(QLatin1Char('>'), p) : -1;
-    d.selStart = d.selEnd = gt >= 0 && d.xml.at(gt - 1) != QLatin1Char('/') ? gt + 1 : -1;
-    if (d.selStart >= 0 && d.xml.mid(d.selStart, 7) == QLatin1String("<w:pPr>")) {
-        d.selStart = d.selEnd = d.xml.indexOf(QStringLiteral("</w:pPr>"), d.selStart) + 8;
-    }
+    d.selStart = d.selEnd = paragraphContentFrom(d.xml, d.xml.indexOf(QStringLiteral("<w:body")));
     return *m_docs.back();
 }
 
@@ -268,9 +285,10 @@ void WordSelection::GoTo(int what, const QString &name)
         const QString el = m.captured(0);
         if (nameAttr.match(el).captured(1).compare(name, Qt::CaseInsensitive) != 0) { continue; }
         const QString id = idAttr.match(el).captured(1);
-        const bool ended = QRegularExpression(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"").arg(QRegularExpression::escape(id)))
-                               .match(d.xml, m.capturedEnd())
-                               .hasMatch();
+        const bool ended =
+            QRegularExpression(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"").arg(QRegularExpression::escape(id)))
+                .match(d.xml, m.capturedEnd())
+                .hasMatch();
         if (start < 0 || ended) {
             start = m.capturedEnd();
             startId = id;
@@ -278,10 +296,17 @@ void WordSelection::GoTo(int what, const QString &name)
         if (ended) { break; }
     }
     if (start >= 0) {
+        // A bookmark that starts between paragraphs (in a table cell or the
+        // body) types into the paragraph that follows it.
+        if (!insideParagraph(d.xml, start)) {
+            const qsizetype inPara = paragraphContentFrom(d.xml, start);
+            if (inPara >= 0) { start = inPara; }
+        }
         d.selStart = d.selEnd = start;
         d.selRunProps.clear();
         // What the bookmark encloses within its paragraph is replaced by typing.
-        const QRegularExpression endRe(QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"[^>]*/>").arg(QRegularExpression::escape(startId)));
+        const QRegularExpression endRe(
+            QStringLiteral("<w:bookmarkEnd\\b[^>]*\\bw:id=\"%1\"[^>]*/>").arg(QRegularExpression::escape(startId)));
         const QRegularExpressionMatch e = endRe.match(d.xml, d.selStart);
         const qsizetype pEnd = d.xml.indexOf(QStringLiteral("</w:p>"), d.selStart);
         if (e.hasMatch() && e.capturedStart() > d.selStart && (pEnd < 0 || e.capturedStart() <= pEnd)) {
@@ -328,9 +353,9 @@ void WordSelection::Paste(const QImage &picture)
     } while (d.pkg.has(media));
     d.pkg.setPart(media, png);
     d.pkg.addDefaultContentType(QStringLiteral("png"), QStringLiteral("image/png"));
-    const QString rid = d.pkg.addRelationship(d.mainPart,
-                                              QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
-                                              resolvePartName(QString(), media).mid(d.mainPart.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString rid = d.pkg.addRelationship(
+        d.mainPart, QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/image"),
+        resolvePartName(QString(), media).mid(d.mainPart.lastIndexOf(QLatin1Char('/')) + 1));
     // Size at 96 dots per inch, shrunk to the room there is.
     const qint64 dpmX = picture.dotsPerMeterX() > 0 ? picture.dotsPerMeterX() : 3780;
     const qint64 dpmY = picture.dotsPerMeterY() > 0 ? picture.dotsPerMeterY() : 3780;
@@ -391,12 +416,14 @@ QString Word::setVisible(bool visible, const QString &title)
 {
     if (!visible) { return QString(); }
     Document &doc = ActiveDocument();
-    const QString t = title.isEmpty() ? QFileInfo(doc.TemplatePath()).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')) : title;
+    const QString t =
+        title.isEmpty() ? QFileInfo(doc.TemplatePath()).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')) : title;
     const QString path = doc.SaveCopy(tempsPath(m_programDir), t);
     m_file = path;
     if (!opener().open(path)) {
-        throw OfficeError(QStringLiteral("Документ сохранен в файл \"%1\", но открыть его не удалось: нет программы для файлов .docx.")
-                              .arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Документ сохранен в файл \"%1\", но открыть его не удалось: нет программы для файлов .docx.")
+                .arg(QDir::toNativeSeparators(path)));
     }
     return path;
 }

@@ -30,15 +30,15 @@ QString rawAttrs(const QXmlStreamAttributes &attrs, std::initializer_list<const 
 // merged areas, in their schema order.
 bool beforeMerges(QStringView name)
 {
-    static const QStringList names = {"sheetData", "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
-                                      "autoFilter", "sortState", "dataConsolidate", "customSheetViews"};
+    static const QStringList names = {"sheetData",  "sheetCalcPr", "sheetProtection", "protectedRanges", "scenarios",
+                                      "autoFilter", "sortState",   "dataConsolidate", "customSheetViews"};
     return names.contains(name.toString());
 }
 
 void appendCellText(QByteArray &out, const QString &text)
 {
-    const bool keepSpace = !text.isEmpty()
-                           && (text.front().isSpace() || text.back().isSpace() || text.contains(QLatin1Char('\n')));
+    const bool keepSpace =
+        !text.isEmpty() && (text.front().isSpace() || text.back().isSpace() || text.contains(QLatin1Char('\n')));
     out += keepSpace ? QByteArrayLiteral("<t xml:space=\"preserve\">") : QByteArrayLiteral("<t>");
     appendEscaped(out, text);
     out += "</t>";
@@ -168,9 +168,10 @@ QByteArray SheetData::serialize() const
     QString h = head;
     if (usedBounds(r1, c1, r2, c2)) {
         static const QRegularExpression dim(QStringLiteral("(<(?:\\w+:)?dimension\\s+ref=\")[^\"]*(\")"));
-        const QString ref = QString::fromLatin1(columnLetters(c1)) + QString::number(r1)
-                            + ((r1 == r2 && c1 == c2) ? QString()
-                                                      : QLatin1Char(':') + QString::fromLatin1(columnLetters(c2)) + QString::number(r2));
+        const QString ref =
+            QString::fromLatin1(columnLetters(c1)) + QString::number(r1)
+            + ((r1 == r2 && c1 == c2) ? QString()
+                                      : QLatin1Char(':') + QString::fromLatin1(columnLetters(c2)) + QString::number(r2));
         h.replace(dim, QStringLiteral("\\1") + ref + QStringLiteral("\\2"));
     }
     qsizetype cells = 0;
@@ -210,7 +211,9 @@ QByteArray SheetData::serialize() const
                 out += '"';
             }
             switch (c.kind) {
-            case CellRec::Empty: out += "/>"; continue;
+            case CellRec::Empty:
+                out += "/>";
+                continue;
             case CellRec::Number:
                 out += '>';
                 out += vOpen;
@@ -322,7 +325,8 @@ void WorkbookData::open(const QString &path)
                            QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"));
     workbookPart = pkg.mainPart();
     if (workbookPart.isEmpty() || !pkg.has(workbookPart)) {
-        throw OfficeError(QStringLiteral("Шаблон \"%1\" не является книгой электронных таблиц.").arg(QDir::toNativeSeparators(path)));
+        throw OfficeError(
+            QStringLiteral("Шаблон \"%1\" не является книгой электронных таблиц.").arg(QDir::toNativeSeparators(path)));
     }
     workbookXml = QString::fromUtf8(pkg.part(workbookPart));
     const QHash<QString, QString> rels = pkg.relationships(workbookPart);
@@ -362,10 +366,15 @@ void WorkbookData::open(const QString &path)
 QByteArray WorkbookData::workbookWithNames() const
 {
     QString xml = workbookXml;
+    // Formulas of the template are computed again when the file is opened.
+    static const QRegularExpression calcPr(QStringLiteral("<((?:\\w+:)?calcPr)\\b(?![^>]*fullCalcOnLoad)"));
+    xml.replace(calcPr, QStringLiteral("<\\1 fullCalcOnLoad=\"1\""));
     bool renamed = false;
     for (const SheetRef &s : sheetRefs) { renamed = renamed || s.name != s.originalName; }
     if (!renamed) { return xml.toUtf8(); }
-    auto quoted = [](const QString &n) { return QLatin1Char('\'') + QString(n).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    auto quoted = [](const QString &n) {
+        return QLatin1Char('\'') + QString(n).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    };
     // Sheet elements: their name attribute, by the order they come in.
     static const QRegularExpression sheetEl(QStringLiteral("<(?:\\w+:)?sheet\\s[^>]*>"));
     static const QRegularExpression nameAttr(QStringLiteral("\\bname=\"[^\"]*\""));
@@ -390,8 +399,9 @@ QByteArray WorkbookData::workbookWithNames() const
             const QString oldEsc = QString::fromUtf8(xmlEscaped(s.originalName));
             const QString newRef = QString::fromUtf8(xmlEscaped(quoted(s.name))) + QLatin1Char('!');
             text.replace(QString::fromUtf8(xmlEscaped(quoted(s.originalName))) + QLatin1Char('!'), newRef);
-            text.replace(QRegularExpression(QStringLiteral("(^|[^'\\w])") + QRegularExpression::escape(oldEsc) + QStringLiteral("!")),
-                         QStringLiteral("\\1") + newRef);
+            text.replace(
+                QRegularExpression(QStringLiteral("(^|[^'\\w])") + QRegularExpression::escape(oldEsc) + QStringLiteral("!")),
+                QStringLiteral("\\1") + newRef);
         }
         out += xml.mid(last, m.capturedStart(2) - last) + text;
         last = m.capturedEnd(2);

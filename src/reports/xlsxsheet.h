@@ -21,17 +21,17 @@ struct CellRec
 {
     enum Kind : unsigned char { Empty, Raw, Text, Number };
     int col = 0;
-    int style = 0;          // index into the cell formats
+    int style = 0;   // index into the cell formats
     Kind kind = Empty;
-    QString rawType;        // the t attribute of a template cell (Raw)
-    QString rawExtra;       // other attributes of a template cell, as written
-    QString value;          // Text: the text; Number: "1300"; Raw: the inner XML
+    QString rawType;    // the t attribute of a template cell (Raw)
+    QString rawExtra;   // other attributes of a template cell, as written
+    QString value;      // Text: the text; Number: "1300"; Raw: the inner XML
 };
 
 struct RowRec
 {
-    QString attrs;          // template attributes other than r, spans, s, customFormat
-    int style = -1;         // the row's own format (-1: none)
+    QString attrs;                // template attributes other than r, spans, s, customFormat
+    int style = -1;               // the row's own format (-1: none)
     std::vector<CellRec> cells;   // ordered by column
 };
 
@@ -43,9 +43,9 @@ struct MergeRect
 
 struct SheetData
 {
-    QString partName;       // xl/worksheets/sheet1.xml
+    QString partName;   // xl/worksheets/sheet1.xml
     QString name;
-    QString prefix;         // element prefix of the part ("" or "x:")
+    QString prefix;               // element prefix of the part ("" or "x:")
     QString head, middle, tail;   // XML around the cells and around the merged areas
     std::map<int, RowRec> rows;
     std::vector<MergeRect> merges;

@@ -6,13 +6,14 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <limits>
 
 namespace Office {
 
 namespace {
 
-const QStringList FontOrder = {"b", "i", "strike", "condense", "extend", "outline", "shadow", "u", "vertAlign",
-                               "sz", "color", "name", "family", "charset", "scheme"};
+const QStringList FontOrder = {"b",         "i",  "strike", "condense", "extend", "outline", "shadow", "u",
+                               "vertAlign", "sz", "color",  "name",     "family", "charset", "scheme"};
 const QStringList BorderOrder = {"start", "end", "left", "right", "top", "bottom", "diagonal", "vertical", "horizontal"};
 const QStringList XfOrder = {"alignment", "protection", "extLst"};
 const std::array<const char *, 4> SideNames = {"left", "right", "top", "bottom"};
@@ -52,24 +53,36 @@ StyleBook::Record parseRecord(const QString &xml)
 QString alignmentName(int a, bool vertical)
 {
     switch (a) {
-    case -4108: return QStringLiteral("center");
-    case -4131: return QStringLiteral("left");
-    case -4152: return QStringLiteral("right");
-    case -4160: return QStringLiteral("top");
-    case -4107: return QStringLiteral("bottom");
-    case -4130: return QStringLiteral("justify");
-    case 7: return QStringLiteral("centerContinuous");
-    default: return vertical ? QStringLiteral("bottom") : QString();
+    case -4108:
+        return QStringLiteral("center");
+    case -4131:
+        return QStringLiteral("left");
+    case -4152:
+        return QStringLiteral("right");
+    case -4160:
+        return QStringLiteral("top");
+    case -4107:
+        return QStringLiteral("bottom");
+    case -4130:
+        return QStringLiteral("justify");
+    case 7:
+        return QStringLiteral("centerContinuous");
+    default:
+        return vertical ? QStringLiteral("bottom") : QString();
     }
 }
 
 QString weightStyle(int w)
 {
     switch (w) {
-    case 1: return QStringLiteral("hair");
-    case 3: return QStringLiteral("medium");
-    case 4: return QStringLiteral("thick");
-    default: return QStringLiteral("thin");
+    case 1:
+        return QStringLiteral("hair");
+    case 3:
+        return QStringLiteral("medium");
+    case 4:
+        return QStringLiteral("thick");
+    default:
+        return QStringLiteral("thin");
     }
 }
 
@@ -78,12 +91,18 @@ QString changedSide(const QString &old, const StyleChange::Side &s)
     static const QStringList solid = {"hair", "thin", "medium", "thick"};
     if (s.kind == StyleChange::Side::Weight) { return weightStyle(s.value); }
     switch (s.value) {
-    case 1: return solid.contains(old) ? old : QStringLiteral("thin");
-    case -4142: return QString();
-    case -4115: return QStringLiteral("dashed");
-    case -4118: return QStringLiteral("dotted");
-    case -4119: return QStringLiteral("double");
-    default: return old.isEmpty() ? QStringLiteral("thin") : old;
+    case 1:
+        return solid.contains(old) ? old : QStringLiteral("thin");
+    case -4142:
+        return QString();
+    case -4115:
+        return QStringLiteral("dashed");
+    case -4118:
+        return QStringLiteral("dotted");
+    case -4119:
+        return QStringLiteral("double");
+    default:
+        return old.isEmpty() ? QStringLiteral("thin") : old;
     }
 }
 
@@ -185,7 +204,9 @@ StyleBook::StyleBook(const QByteArray &stylesXml) : m_text(QString::fromUtf8(sty
 
 void StyleBook::parseSection(Section &s)
 {
-    const QString recordTag = &s == &m_fonts ? QStringLiteral("font") : &s == &m_borders ? QStringLiteral("border") : QStringLiteral("xf");
+    const QString recordTag = &s == &m_fonts     ? QStringLiteral("font")
+                              : &s == &m_borders ? QStringLiteral("border")
+                                                 : QStringLiteral("xf");
     s.parsed.resize(s.items.size());
     for (int i = 0; i < int(s.items.size()); ++i) {
         s.parsed[i] = parseRecord(s.items[i]);
@@ -203,7 +224,9 @@ const StyleBook::Record &StyleBook::record(Section &s, int index)
 QString StyleBook::serialize(const QString &tag, const Record &r)
 {
     QString out = QLatin1Char('<') + tag;
-    for (const auto &a : r.attrs) { out += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + esc(a.second) + QLatin1Char('"'); }
+    for (const auto &a : r.attrs) {
+        out += QLatin1Char(' ') + a.first + QStringLiteral("=\"") + esc(a.second) + QLatin1Char('"');
+    }
     if (r.children.isEmpty()) { return out + QStringLiteral("/>"); }
     out += QLatin1Char('>');
     for (const Child &c : r.children) { out += c.xml; }
@@ -224,6 +247,30 @@ int StyleBook::intern(Section &s, const QString &recordTag, const Record &r)
 }
 
 int StyleBook::derive(int xf, const StyleChange &c)
+{
+    // The same change of the same format gives the same format: once worked
+    // out, it is looked up.
+    constexpr int Unset = std::numeric_limits<int>::min();
+    std::array<int, 16> k{xf,
+                          c.bold ? int(*c.bold) : Unset,
+                          c.size ? *c.size : Unset,
+                          c.colorBgr ? *c.colorBgr : Unset,
+                          c.horizontal ? *c.horizontal : Unset,
+                          c.vertical ? *c.vertical : Unset,
+                          c.wrap ? int(*c.wrap) : Unset};
+    for (int i = 0; i < 4; ++i) {
+        k[size_t(7 + 2 * i)] = c.sides[size_t(i)].kind;
+        k[size_t(8 + 2 * i)] = c.sides[size_t(i)].value;
+    }
+    const QByteArray key(reinterpret_cast<const char *>(k.data()), qsizetype(sizeof(k)));
+    const auto known = m_deriveCache.constFind(key);
+    if (known != m_deriveCache.constEnd()) { return known.value(); }
+    const int result = deriveNew(xf, c);
+    m_deriveCache.insert(key, result);
+    return result;
+}
+
+int StyleBook::deriveNew(int xf, const StyleChange &c)
 {
     Record x = record(m_xfs, xf);
     if (c.bold || c.size || c.colorBgr) {

@@ -68,23 +68,24 @@ public:
 private:
     struct Section
     {
-        QString tag;          // fonts, borders, cellXfs
-        qsizetype start = -1; // offsets of the whole element in the text
+        QString tag;            // fonts, borders, cellXfs
+        qsizetype start = -1;   // offsets of the whole element in the text
         qsizetype end = -1;
-        QString openTag;      // the start tag as written
+        QString openTag;              // the start tag as written
         std::vector<QString> items;   // each record's XML
         std::vector<std::optional<Record>> parsed;
-        QHash<QString, int> byKey;    // serialized record -> first index
+        QHash<QString, int> byKey;   // serialized record -> first index
         bool grown = false;
     };
     const Record &record(Section &s, int index);
     int intern(Section &s, const QString &recordTag, const Record &r);
     static QString serialize(const QString &tag, const Record &r);
+    int deriveNew(int xf, const StyleChange &change);
     void parseSection(Section &s);
 
     QString m_text;
     Section m_fonts, m_borders, m_xfs;
-    QHash<QString, int> m_deriveCache;
+    QHash<QByteArray, int> m_deriveCache;   // (format, change) -> format
     bool m_changed = false;
 };
 

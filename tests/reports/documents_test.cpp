@@ -72,17 +72,17 @@ TEST_F(DocumentsTest, ContractTakesTheCardAsShown)
 {
     const qint64 bare = agency.worker(QStringLiteral("Сидоров Сидор Сидорович"),
                                       {.more = {{"PASSPORT_SER", "4501"}, {"PASSPORT_NUM", "123456"}}});
-    const qint64 full = agency.worker(QStringLiteral("Орлова Ольга Олеговна"),
-                                      {.more = {{"PASSPORT_SER", "4602"}, {"PASSPORT_NUM", "654321"},
-                                                {"PASSPDATE", QDate(2015, 7, 9)}, {"PASSP_ORGAN", "ОУФМС по г. Москве"},
-                                                {"EMPLOYEDDATE", QDate(2026, 3, 1)}}});
+    const qint64 full = agency.worker(QStringLiteral("Орлова Ольга Олеговна"), {.more = {{"PASSPORT_SER", "4602"},
+                                                                                         {"PASSPORT_NUM", "654321"},
+                                                                                         {"PASSPDATE", QDate(2015, 7, 9)},
+                                                                                         {"PASSP_ORGAN", "ОУФМС по г. Москве"},
+                                                                                         {"EMPLOYEDDATE", QDate(2026, 3, 1)}}});
     showWorker(bare);
     const QJsonObject doc = readBack(produced(page->WorkerDogPrint_btn));
     EXPECT_EQ(bookmark(doc, "UchNum"), page->Card->UchNum->text());
     EXPECT_FALSE(page->Card->UchNum->text().isEmpty());
     for (const char *b : {"FIO", "FIO2", "FIO3"}) { EXPECT_EQ(bookmark(doc, b), QStringLiteral("Сидоров Сидор Сидорович")) << b; }
-    EXPECT_EQ(bookmark(doc, "Empl_Date"),
-              QStringLiteral("\"____\" ____________ %1 г.").arg(QDate::currentDate().year()));
+    EXPECT_EQ(bookmark(doc, "Empl_Date"), QStringLiteral("\"____\" ____________ %1 г.").arg(QDate::currentDate().year()));
     EXPECT_EQ(bookmark(doc, "Pasp_ser"), QStringLiteral("4501"));
     EXPECT_EQ(bookmark(doc, "Pasp_Num"), QStringLiteral("123456"));
     EXPECT_EQ(bookmark(doc, "Pasp_date"), QStringLiteral("«___» ____________ _____ г.")) << "the template's line stays";
@@ -139,7 +139,8 @@ TEST_F(DocumentsTest, BadgeNamesOfOneTwoAndThreeWords)
 TEST_F(DocumentsTest, ClientCardAndAMissingBookmark)
 {
     const qint64 vega = agency.client(QStringLiteral("ООО «Вега»"));
-    db.exec(QStringLiteral("update CLIETNS set ADRESFACT = 'Москва, ул. Ленина, 5', COMM = 'Вход со двора' where ID = %1").arg(vega));
+    db.exec(
+        QStringLiteral("update CLIETNS set ADRESFACT = 'Москва, ул. Ленина, 5', COMM = 'Вход со двора' where ID = %1").arg(vega));
     TClient_Frm dlg;
     dlg.show();
     ASSERT_TRUE(DM->ClientsList_Q->locate(QStringLiteral("ID"), vega));

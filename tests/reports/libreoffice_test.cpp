@@ -74,13 +74,15 @@ TEST(LibreOffice, TemplatesSavedByLibreOfficeStillFill)
         badge = word.setVisible(true);
     }
     const QJsonObject book = readBack(sheet);
-    EXPECT_EQ(cellOf(book, QStringLiteral("A2")).value(QLatin1String("v")).toString(), QStringLiteral("Детализация по клиенту \"Вега\""));
+    EXPECT_EQ(cellOf(book, QStringLiteral("A2")).value(QLatin1String("v")).toString(),
+              QStringLiteral("Детализация по клиенту \"Вега\""));
     EXPECT_TRUE(cellOf(book, QStringLiteral("B4")).value(QLatin1String("bold")).toBool());
     EXPECT_EQ(cellOf(book, QStringLiteral("I5")).value(QLatin1String("v")).toString(), QStringLiteral("118"));
     EXPECT_EQ(cellOf(book, QStringLiteral("I5")).value(QLatin1String("border")).toObject().value(QLatin1String("r")).toString(),
               QStringLiteral("medium"));
     const QJsonObject doc = readBack(badge);
-    EXPECT_EQ(doc.value(QLatin1String("bookmarks")).toObject().value(QLatin1String("Family")).toString(), QStringLiteral("Иванов"));
+    EXPECT_EQ(doc.value(QLatin1String("bookmarks")).toObject().value(QLatin1String("Family")).toString(),
+              QStringLiteral("Иванов"));
     EXPECT_EQ(doc.value(QLatin1String("pictures")).toInt(), 1);
 
     // LibreOffice reads both files back.

@@ -8,8 +8,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
-OfficeFolder::OfficeFolder(const QString &programDir)
-    : m_path((programDir.isEmpty() ? m_dir.path() : programDir))
+OfficeFolder::OfficeFolder(const QString &programDir) : m_path((programDir.isEmpty() ? m_dir.path() : programDir))
 {
     if (!m_path.endsWith(QLatin1Char('/'))) { m_path += QLatin1Char('/'); }
     QDir(m_path).mkpath(QStringLiteral("Шаблоны"));

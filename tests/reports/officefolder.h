@@ -17,9 +17,9 @@ public:
     ~OfficeFolder();
     QString dir() const { return m_path; }
     QString templ(const QString &name) const;
-    QStringList temps() const;    // files in Temps (hidden ones too)
-    QStringList opened;           // files handed to the opener
-    QString missingProgram;       // what the opener reports as missing
+    QStringList temps() const;   // files in Temps (hidden ones too)
+    QStringList opened;          // files handed to the opener
+    QString missingProgram;      // what the opener reports as missing
 
 private:
     QTemporaryDir m_dir;

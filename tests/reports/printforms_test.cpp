@@ -39,11 +39,12 @@ TEST_F(PrintFormsTest, PlanningBlankAndPassportsOfAnOrder)
     const qint64 p2 = agency.point(o, s, QTime(20, 0), QTime(23, 0));
     const qint64 other = agency.order(c, QDate(2026, 11, 21));
     const qint64 p3 = agency.point(other, s, QTime(9, 0), QTime(18, 0));
-    const qint64 petrov = agency.worker(QStringLiteral("Петров Петр Петрович"),
-                                        {.more = {{"PASSPORT_SER", "4501"}, {"PASSPORT_NUM", "123456"},
-                                                  {"PASSP_ORGAN", "ОВД Тверского района"},
-                                                  {"PASSPDATE", QDate(2010, 5, 4)}, {"PHONE1", "+7 900 000-00-01"},
-                                                  {"PROPISKA", "Москва, Тверская 1"}}});
+    const qint64 petrov = agency.worker(QStringLiteral("Петров Петр Петрович"), {.more = {{"PASSPORT_SER", "4501"},
+                                                                                          {"PASSPORT_NUM", "123456"},
+                                                                                          {"PASSP_ORGAN", "ОВД Тверского района"},
+                                                                                          {"PASSPDATE", QDate(2010, 5, 4)},
+                                                                                          {"PHONE1", "+7 900 000-00-01"},
+                                                                                          {"PROPISKA", "Москва, Тверская 1"}}});
     const qint64 antonov = agency.worker(QStringLiteral("Антонов Антон"), {.birth = QDate(1990, 1, 2)});
     const qint64 stranger = agency.worker(QStringLiteral("Яковлев Яков"));
     agency.job(p1, petrov, {.start = QTime(9, 0)});
@@ -79,8 +80,9 @@ TEST_F(PrintFormsTest, PlanningBlankAndPassportsOfAnOrder)
         EXPECT_EQ(text(book, QStringLiteral("D%1").arg(r.row)), QString());
         for (const char *col : {"A", "D", "H"}) {
             for (const char *side : {"l", "r", "t", "b"}) {
-                EXPECT_EQ(border(book, QStringLiteral("%1%2").arg(QLatin1String(col)).arg(r.row)).value(QLatin1String(side)).toString(),
-                          QStringLiteral("medium"))
+                EXPECT_EQ(
+                    border(book, QStringLiteral("%1%2").arg(QLatin1String(col)).arg(r.row)).value(QLatin1String(side)).toString(),
+                    QStringLiteral("medium"))
                     << col << r.row << side;
             }
         }
@@ -96,8 +98,12 @@ TEST_F(PrintFormsTest, PlanningBlankAndPassportsOfAnOrder)
     EXPECT_EQ(text(pbook, QStringLiteral("B2")), QStringLiteral("Антонов Антон"));
     EXPECT_EQ(text(pbook, QStringLiteral("H2")), QStringLiteral("02.01.1990"));
     EXPECT_EQ(text(pbook, QStringLiteral("B3")), QStringLiteral("Петров Петр Петрович"));
-    const char *petrovRow[][2] = {{"C3", "4501"}, {"D3", "123456"}, {"F3", "ОВД Тверского района"}, {"G3", "04.05.2010"},
-                                  {"J3", "Москва, Тверская 1"}, {"L3", "+7 900 000-00-01"}};
+    const char *petrovRow[][2] = {{"C3", "4501"},
+                                  {"D3", "123456"},
+                                  {"F3", "ОВД Тверского района"},
+                                  {"G3", "04.05.2010"},
+                                  {"J3", "Москва, Тверская 1"},
+                                  {"L3", "+7 900 000-00-01"}};
     for (const auto &cv : petrovRow) { EXPECT_EQ(text(pbook, QString::fromLatin1(cv[0])), QString::fromUtf8(cv[1])) << cv[0]; }
     EXPECT_EQ(text(pbook, QStringLiteral("B4")), QString()) << "a worker booked twice is listed once";
     for (const char *cell : {"A1", "L1", "A3", "L3"}) {
@@ -113,7 +119,8 @@ TEST_F(PrintFormsTest, AnOrderWithoutJobs)
     const qint64 c = agency.client(QStringLiteral("ООО «Лира»"));
     const qint64 o = agency.order(c, QDate(2026, 12, 1), {.more = {{"ID", 12345678}}});
     ASSERT_EQ(o, 12345678);
-    const QJsonObject book = readBack(PrintForms::Print_PlanBlank_Form(*DM, o, QStringLiteral("Лира"), QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
+    const QJsonObject book =
+        readBack(PrintForms::Print_PlanBlank_Form(*DM, o, QStringLiteral("Лира"), QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
     EXPECT_EQ(text(book, QStringLiteral("C7")), QStringLiteral("01.12.2026"));
     EXPECT_EQ(book.value(QLatin1String("sheets")).toArray().first().toString(), QStringLiteral("Бланк. Заказ № 12345678"));
     EXPECT_TRUE(folder->opened.last().contains(QStringLiteral("Бланк планирования. Заказ № 12345678 ")));

@@ -57,7 +57,7 @@ def docx_dump(path):
     from docx.oxml.ns import qn
     d = docx.Document(path)
     body = d.element.body
-    open_marks, texts, paras = {}, {}, {}
+    open_marks, texts, paras, bold = {}, {}, {}, set()
     current_para = []
     # A start without an end (LibreOffice writes such twins) marks nothing.
     closed = {e.get(qn("w:id")) for e in body.iter(qn("w:bookmarkEnd"))}
@@ -73,8 +73,13 @@ def docx_dump(path):
         elif tag == qn("w:bookmarkEnd"):
             open_marks.pop(el.get(qn("w:id")), None)
         elif tag == qn("w:t"):
+            run = el.getparent()
+            b = run.find(qn("w:rPr") + "/" + qn("w:b")) if run is not None else None
+            is_bold = b is not None and b.get(qn("w:val")) not in ("0", "false")
             for name in open_marks.values():
                 texts[name] += el.text or ""
+                if el.text and is_bold:
+                    bold.add(name)
         elif tag == qn("w:br"):
             for name in open_marks.values():
                 texts[name] += "\n"
@@ -82,6 +87,7 @@ def docx_dump(path):
     blobs = [r.target_part.partname for r in d.part.rels.values() if "image" in r.reltype]
     return {
         "bookmarks": texts,
+        "bold": sorted(bold),
         "paragraphs_of": paras,
         "text": "\n".join(p.text for p in d.paragraphs),
         "pictures": pictures,

@@ -2,6 +2,8 @@
 #include "officefolder.h"
 #include "spreadsheet.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -89,7 +91,9 @@ TEST(Spreadsheet, WritesValuesFormatsAndMergesIntoANewFile)
     EXPECT_EQ(cellOf(book, QStringLiteral("B8")).value(QLatin1String("v")).toString(),
               QStringLiteral("  a < b & \"c\"\nвторая строка"));
     for (const char *a : {"A4", "E5", "J6"}) {
-        for (const char *s : {"l", "r", "t", "b"}) { EXPECT_EQ(side(book, QString::fromLatin1(a), s), QStringLiteral("thin")) << a << s; }
+        for (const char *s : {"l", "r", "t", "b"}) {
+            EXPECT_EQ(side(book, QString::fromLatin1(a), s), QStringLiteral("thin")) << a << s;
+        }
     }
     EXPECT_TRUE(merges(book).contains(QStringLiteral("A9:J9")));
     EXPECT_EQ(cellOf(book, QStringLiteral("A9")).value(QLatin1String("h")).toString(), QStringLiteral("left"));
@@ -164,7 +168,25 @@ TEST(Spreadsheet, KeepsWhatAUserChangedInTheTemplate)
     runPython({QStringLiteral("-c"),
                QStringLiteral("import sys\nfrom openpyxl import load_workbook\nwb = load_workbook(sys.argv[1])\n"
                               "ws = wb.worksheets[0]\nws['B4'] = 'Работник'\nws.column_dimensions['B'].width = 55\n"
-                              "ws['L1'] = 'своя заметка'\nws.merge_cells('L1:M1')\nwb.save(sys.argv[1])\n"),
+                              "ws['L1'] = 'своя заметка'\nws.merge_cells('L1:M1')\nws['L2'] = '=2*21'\n"
+                              "wb.save(sys.argv[1])\n"),
+               templ});
+    // ... and saved it in a program that keeps a calculation chain.
+    runPython({QStringLiteral("-c"),
+               QStringLiteral("import sys, zipfile\np = sys.argv[1]\nz = zipfile.ZipFile(p)\n"
+                              "parts = {n: z.read(n) for n in z.namelist()}\nz.close()\n"
+                              "parts['xl/calcChain.xml'] = b'<calcChain xmlns=\"http://schemas.openxmlformats.org/"
+                              "spreadsheetml/2006/main\"><c r=\"L2\" i=\"1\"/></calcChain>'\n"
+                              "rels = 'xl/_rels/workbook.xml.rels'\n"
+                              "parts[rels] = parts[rels].replace(b'</Relationships>', b'<Relationship Id=\"rIdCc\" "
+                              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain\" "
+                              "Target=\"calcChain.xml\"/></Relationships>')\n"
+                              "ct = '[Content_Types].xml'\n"
+                              "parts[ct] = parts[ct].replace(b'</Types>', b'<Override PartName=\"/xl/calcChain.xml\" "
+                              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml\"/>"
+                              "</Types>')\n"
+                              "z = zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED)\n"
+                              "[z.writestr(n, d) for n, d in parts.items()]\nz.close()\n"),
                templ});
     QString path;
     {
@@ -180,9 +202,25 @@ TEST(Spreadsheet, KeepsWhatAUserChangedInTheTemplate)
     EXPECT_TRUE(cellOf(book, QStringLiteral("B4")).value(QLatin1String("bold")).toBool());
     EXPECT_EQ(cellOf(book, QStringLiteral("B5")).value(QLatin1String("v")).toString(), QStringLiteral("Петров Петр"));
     EXPECT_EQ(cellOf(book, QStringLiteral("L1")).value(QLatin1String("v")).toString(), QStringLiteral("своя заметка"));
-    EXPECT_DOUBLE_EQ(book.value(QLatin1String("first")).toObject().value(QLatin1String("widths")).toObject().value(QLatin1String("B")).toDouble(),
+    EXPECT_DOUBLE_EQ(book.value(QLatin1String("first"))
+                         .toObject()
+                         .value(QLatin1String("widths"))
+                         .toObject()
+                         .value(QLatin1String("B"))
+                         .toDouble(),
                      55.0);
     EXPECT_TRUE(merges(book).contains(QStringLiteral("L1:M1")));
+    EXPECT_EQ(cellOf(book, QStringLiteral("L2")).value(QLatin1String("v")).toString(), QStringLiteral("=2*21"));
+    // The chain is left out (the application builds it again), with its
+    // relationship and content type.
+    const QByteArray parts = runPython(
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nprint(sorted(z.namelist()))\n"
+                        "print(z.read('xl/_rels/workbook.xml.rels').decode())\nprint(z.read('[Content_Types].xml').decode())\n"
+                        "print(z.read('xl/workbook.xml').decode())\n"),
+         path});
+    EXPECT_FALSE(parts.contains("calcChain")) << parts.toStdString();
+    EXPECT_TRUE(parts.contains("fullCalcOnLoad=\"1\""));
     // The template itself is never written.
     const QJsonObject again = readBack(templ);
     EXPECT_EQ(cellOf(again, QStringLiteral("B5")).value(QLatin1String("v")).toString(), QString());
@@ -223,6 +261,20 @@ TEST(Spreadsheet, FailuresGiveTheirTextAndLeaveNoFile)
 TEST(Spreadsheet, NamesAreCutAndFilesNeverOverwritten)
 {
     OfficeFolder folder;
+    // Files a killed run left while writing: an old one goes, a fresh one may
+    // still be written by another copy of the program.
+    const QString temps = folder.dir() + QStringLiteral("Temps/");
+    for (const char *name : {".brantel-old.part", ".brantel-new.part"}) {
+        QFile f(temps + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half");
+        f.close();
+    }
+    {
+        QFile old(temps + QStringLiteral(".brantel-old.part"));
+        ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
     QStringList files;
     for (int i = 0; i < 2; ++i) {
         Excel xl(folder.dir());
@@ -233,7 +285,8 @@ TEST(Spreadsheet, NamesAreCutAndFilesNeverOverwritten)
         files << xl.setVisible(true, QStringLiteral("Паспортные данные. Заказ № 123456"));
     }
     EXPECT_NE(files[0], files[1]);
-    EXPECT_EQ(folder.temps().size(), 2);
+    EXPECT_EQ(folder.temps().size(), 3);
+    EXPECT_TRUE(folder.temps().contains(QStringLiteral(".brantel-new.part")));
     EXPECT_EQ(readBack(files[1]).value(QLatin1String("sheets")).toArray().first().toString(),
               QStringLiteral("Паспортные данные. Заказ № 1234"));
 }

@@ -46,8 +46,15 @@ TEST(WordProcessor, TypesAtBookmarksAndPastesPictures)
     const QJsonObject doc = readBack(path);
     EXPECT_EQ(bookmarkText(doc, "UchNum"), QStringLiteral("000042"));
     EXPECT_EQ(bookmarkText(doc, "FIO"), QStringLiteral("Сидоров Сидор <&>"));
+    // Typed text takes the formatting found at its place: the name in the
+    // contract's opening is bold, the passport series is not.
+    const QJsonArray bold = doc.value(QLatin1String("bold")).toArray();
+    EXPECT_TRUE(bold.contains(QStringLiteral("FIO")));
+    EXPECT_TRUE(bold.contains(QStringLiteral("UchNum")));
+    EXPECT_FALSE(bold.contains(QStringLiteral("Pasp_ser")));
     EXPECT_EQ(bookmarkText(doc, "Pasp_ser"), QStringLiteral("4501"));
-    EXPECT_EQ(bookmarkText(doc, "Pasp_Num"), QStringLiteral("____________")) << "a bookmark not gone to keeps the template's text";
+    EXPECT_EQ(bookmarkText(doc, "Pasp_Num"), QStringLiteral("____________"))
+        << "a bookmark not gone to keeps the template's text";
     EXPECT_EQ(bookmarkText(doc, "Pasp_Org"), QStringLiteral("ОВД района\nг. Москвы"));
     EXPECT_TRUE(doc.value(QLatin1String("text")).toString().contains(QStringLiteral("ТРУДОВОЙ ДОГОВОР № 000042")));
 
@@ -71,6 +78,35 @@ TEST(WordProcessor, TypesAtBookmarksAndPastesPictures)
     EXPECT_TRUE(badge.contains(QStringLiteral("/Temps/Бейдж 2")));
 }
 
+// A bookmark a program put between paragraphs (in the body, not in a
+// paragraph): the text goes into the paragraph that follows.
+TEST(WordProcessor, BookmarkBetweenParagraphs)
+{
+    OfficeFolder folder;
+    const QString templ = folder.templ(QStringLiteral("Карточка_клиента.docx"));
+    runPython(
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys, docx\nfrom docx.oxml.ns import qn\nd = docx.Document(sys.argv[1])\n"
+                        "for b in list(d.element.body.iter(qn('w:bookmarkStart'))):\n"
+                        "    if b.get(qn('w:name')) == 'End':\n"
+                        "        p = b.getparent()\n"
+                        "        e = [x for x in p.iter(qn('w:bookmarkEnd')) if x.get(qn('w:id')) == b.get(qn('w:id'))][0]\n"
+                        "        p.addprevious(b)\n        p.addprevious(e)\n"
+                        "d.save(sys.argv[1])\n"),
+         templ});
+    QString path;
+    {
+        Word word(folder.dir());
+        word.Documents().Add(templ);
+        word.Selection().GoTo(wdGoToBookmark, QStringLiteral("End"));
+        word.Selection().TypeText(QStringLiteral("Конец карточки"));
+        path = word.setVisible(true);
+    }
+    const QJsonObject doc = readBack(path);
+    EXPECT_TRUE(doc.value(QLatin1String("text")).toString().endsWith(QStringLiteral("Конец карточки")))
+        << doc.value(QLatin1String("text")).toString().toStdString();
+}
+
 // A missing bookmark or template: the text the user sees, and no file.
 TEST(WordProcessor, FailuresGiveTheirTextAndLeaveNoFile)
 {
@@ -87,7 +123,8 @@ TEST(WordProcessor, FailuresGiveTheirTextAndLeaveNoFile)
         word.Selection().GoTo(wdGoToBookmark, QStringLiteral("Телефон"));
         ADD_FAILURE() << "a missing bookmark is refused";
     } catch (const OfficeError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Закладка \"Телефон\" не найдена в документе по шаблону \"Карточка_клиента.docx\"."));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Закладка \"Телефон\" не найдена в документе по шаблону \"Карточка_клиента.docx\"."));
     }
     EXPECT_TRUE(folder.temps().isEmpty());
     folder.missingProgram = QStringLiteral("Нет программы");
