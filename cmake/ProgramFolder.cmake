@@ -25,3 +25,11 @@ configure_file(${FB_SYS_ROOT}/intl/libfbintl.so ${BRANTEL_FB_ROOT}/intl/libfbint
 configure_file(${FB_SYS_ROOT}/intl/fbintl.conf ${BRANTEL_FB_ROOT}/intl/fbintl.conf COPYONLY)
 configure_file(${FB_SYS_ROOT}/plugins/libEngine12.so ${BRANTEL_FB_ROOT}/plugins/libEngine12.so COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/db/firebird/plugins.conf ${BRANTEL_FB_ROOT}/plugins.conf COPYONLY)
+
+# The report and document templates, brought up to date on every build
+# without touching one a user changed.
+add_custom_target(brantel_templates ALL
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/templates "-DDST=${BRANTEL_BIN_DIR}/Шаблоны"
+          -P ${CMAKE_SOURCE_DIR}/cmake/InstallTemplates.cmake
+  COMMENT "Templates in the program folder"
+  VERBATIM)

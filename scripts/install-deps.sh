@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get whatever the build, the tests and the program need and
 # is not installed yet. Safe to run again: nothing is done when all is there.
+# With --office it also installs the office programs that open the reports and
+# documents (LibreOffice Calc and Writer) and the PDF tools to look at them.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,7 +14,12 @@ PACKAGES=(
   # their own settings; a system service the package may start is left alone.
   firebird3.0-server
   xvfb xauth imagemagick fonts-dejavu-core
+  libxlsxwriter-dev
+  python3-openpyxl python3-docx
 )
+if [[ "${1:-}" == "--office" ]]; then
+  PACKAGES+=(libreoffice-calc libreoffice-writer xdg-utils poppler-utils)
+fi
 
 missing=()
 for pkg in "${PACKAGES[@]}"; do

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh --office
 scripts/build.sh
 
 BIN="${BUILD_DIR:-build}/bin"

@@ -1,10 +1,12 @@
 #include "mainform.h"
 
 #include "application.h"
+#include "clearableedits.h"
 #include "debugpage.h"
 #include "orderspage.h"
 #include "planningpage.h"
-#include "clearableedits.h"
+#include "printforms.h"
+#include "reportspage.h"
 #include "spravpage.h"
 #include "tdm.h"
 #include "workerspage.h"
@@ -78,7 +80,12 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
         WorkersTab->rememberedWorker = workerId;
         MainPageControl->setCurrentWidget(WorkersTab);
     });
-    ReportsTab = notePage(QStringLiteral("ReportsTab"), MainPageControl);
+    // The print forms of the order under the cursor (the planning tab's menu).
+    PlanTab->onPrintPassports = [](qint64 orderId) { PrintForms::Print_Passp_Form(*DM, orderId); };
+    PlanTab->onPrintPlanBlank = [](qint64 orderId, const QString &client, const QDate &date) {
+        PrintForms::Print_PlanBlank_Form(*DM, orderId, client, QDateTime(date, QTime(0, 0)));
+    };
+    ReportsTab = new ReportsPage(MainPageControl);
     TabSheet6 = new QWidget(MainPageControl);
     TabSheet6->setObjectName(QStringLiteral("TabSheet6"));
     SetsTab = notePage(QStringLiteral("SetsTab"), MainPageControl);
@@ -118,6 +125,8 @@ TMF::TMF(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(StatusPan, 1);
     statusBar()->addPermanentWidget(Rep_Progress);
     SpravTab->Rep_Progress = Rep_Progress;
+    ReportsTab->Rep_Progress = Rep_Progress;
+    ReportsTab->StatusPan = StatusPan;
 
     // The maintainers open the hidden diagnostic page with Ctrl+Shift+D.
     auto *debugKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), this);
@@ -241,6 +250,8 @@ void TMF::MainPageControlChange(int index)
         OrdersTab->OrdersTabShow();
     } else if (now == PlanTab) {
         runGuarded([this] { PlanTab->PlanTabShow(); });
+    } else if (now == ReportsTab) {
+        runGuarded([this] { ReportsTab->ReportsTabShow(); });
     } else if (now == SpravTab) {
         runGuarded([this] { SpravTab->SpravTabShow(); });
     }

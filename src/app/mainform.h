@@ -12,6 +12,7 @@ class QPushButton;
 class WorkersPage;
 class OrdersPage;
 class SpravPage;
+class ReportsPage;
 class DebugPage;
 
 // The main window: the five working tabs, the status bar and the role layout.
@@ -28,7 +29,8 @@ public:
     WorkersPage *WorkersTab = nullptr;
     OrdersPage *OrdersTab = nullptr;
     PlanningPage *PlanTab = nullptr;
-    QWidget *ReportsTab = nullptr, *TabSheet6 = nullptr, *SetsTab = nullptr;
+    ReportsPage *ReportsTab = nullptr;
+    QWidget *TabSheet6 = nullptr, *SetsTab = nullptr;
     SpravPage *SpravTab = nullptr;
     // The diagnostic page (its tab hidden; Ctrl+Shift+D shows it).
     DebugPage *TabSheet1 = nullptr;

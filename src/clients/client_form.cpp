@@ -7,19 +7,21 @@
 #include "cltaxes_form.h"
 #include "datagrid.h"
 #include "dbeditors.h"
+#include "documents.h"
 #include "editbuttons.h"
 #include "messages.h"
 #include "posterrors.h"
 #include "tdm.h"
+#include "widgethelpers.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-std::function<void(qint64)> TClient_Frm::printClientCard;
 
 TClient_Frm::TClient_Frm(QWidget *parent) : QDialog(parent)
 {
@@ -110,7 +112,6 @@ void TClient_Frm::buildUi()
         b->setAutoDefault(false);
         mapSide->addWidget(b);
     }
-    RzBitBtn5->setEnabled(static_cast<bool>(printClientCard));
     connect(Stavki_btn, &QPushButton::clicked, this, [this] { Stavki_btnClick(); });
     connect(Deps_Btn, &QPushButton::clicked, this, [this] { RzBitBtn4Click(); });
     connect(RzBitBtn5, &QPushButton::clicked, this, [this] { RzBitBtn5Click(); });
@@ -237,7 +238,15 @@ void TClient_Frm::RzBitBtn4Click()
 
 void TClient_Frm::RzBitBtn5Click()
 {
-    if (printClientCard && currentClientId() > 0) { printClientCard(currentClientId()); }
+    if (ClientChanger->isEmpty()) { return; }
+    // The card as the dialog shows it now, an edit not yet saved included.
+    runGuarded([this] {
+        auto *adres = Card->findChild<QLineEdit *>(QStringLiteral("ADRESFACT_edt"));
+        const QString file =
+            Documents::printClientCard(DM->PRGDIR, Card->ClientName_edt->text(), adres ? adres->text() : QString(),
+                                       Card->Comm_memo->toPlainText(), Map->ClientMap_Img->image().toImage());
+        emit DM->statusMessage(QStringLiteral("Сохранен файл: ") + QDir::toNativeSeparators(file));
+    });
 }
 
 bool TClient_Frm::resolvePendingEdits(bool chosen)

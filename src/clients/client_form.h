@@ -31,9 +31,6 @@ public:
     // Set to 1 by the opener: the dialog starts a new client when shown.
     quint8 AddAtStart = 0;
 
-    // Prints the client card (documents); the button is disabled without it.
-    static std::function<void(qint64 clientId)> printClientCard;
-
     // Handlers
     void FormShow();
     void ClientChangerChange();

@@ -830,6 +830,11 @@ void Statement::execute()
     if (!m_isSelect) { m_tr->markWritten(); }
 }
 
+quint64 Statement::affectedRows() const
+{
+    return guarded(m_db, [&](ThrowStatusWrapper &st) { return d->stmt->getAffectedRecords(&st); });
+}
+
 void Statement::openCursor()
 {
     ensureCurrent();

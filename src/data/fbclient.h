@@ -187,6 +187,8 @@ public:
     QString plan(bool detailed = false) const;
 
     void execute();   // runs a statement without a cursor (or reads the single row of one with returning values)
+    // Rows the last execute inserted, changed or deleted.
+    quint64 affectedRows() const;
     void openCursor();
     bool fetch();   // next row; false at the end
     void closeCursor();

@@ -104,6 +104,15 @@ bool TDM::UpdateDBbySQL(const QString &sql)
     return true;
 }
 
+quint64 TDM::UpdateDBbySQL(const QStringList &statements)
+{
+    WriteScope scope(CustRWTr);
+    quint64 changed = 0;
+    for (const QString &sql : statements) { changed += scope.execute(sql); }
+    scope.commit();
+    return changed;
+}
+
 QString TDM::updateScriptsDir() const { return PRGDIR + QStringLiteral("UpdateScripts"); }
 
 bool TDM::UpdateDBbyScript(const QString &scriptName)

@@ -91,6 +91,10 @@ public:
     QList<QVariant> readRow(const QString &sql);
     QVariant readValue(const QString &sql, int column = 0);
     bool UpdateDBbySQL(const QString &sql);
+    // Runs the statements one after the other in one transaction and commits
+    // them together (nothing of them stays when one is refused); the number
+    // of rows they changed.
+    quint64 UpdateDBbySQL(const QStringList &statements);
     // Runs the one statement of PRGDIR/UpdateScripts/<scriptName>; false when the file is missing.
     bool UpdateDBbyScript(const QString &scriptName);
     QString updateScriptsDir() const;

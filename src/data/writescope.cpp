@@ -14,11 +14,12 @@ WriteScope::~WriteScope()
     }
 }
 
-void WriteScope::execute(const QString &sql, const QList<QVariant> &params)
+quint64 WriteScope::execute(const QString &sql, const QList<QVariant> &params)
 {
     Statement s(m_tr->connection(), m_tr, sql);
     for (int i = 0; i < params.size(); ++i) { s.setParam(i, params.at(i)); }
     s.execute();
+    return s.affectedRows();
 }
 
 void WriteScope::commit()

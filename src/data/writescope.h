@@ -22,7 +22,8 @@ public:
     Transaction *transaction() const { return m_tr; }
     // Runs one statement with positional parameters ("?"). The text goes to
     // the server as it stands: a colon in a procedure body is not a parameter.
-    void execute(const QString &sql, const QList<QVariant> &params = {});
+    // The number of rows it inserted, changed or deleted.
+    quint64 execute(const QString &sql, const QList<QVariant> &params = {});
     void commit();
 
 private:

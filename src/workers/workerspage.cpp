@@ -1,8 +1,10 @@
 #include "workerspage.h"
 
+#include "application.h"
 #include "datagrid.h"
 #include "dbeditors.h"
 #include "displaytext.h"
+#include "documents.h"
 #include "editbuttons.h"
 #include "messages.h"
 #include "posterrors.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -332,14 +335,31 @@ void WorkersPage::WorkerFoto_imgDblClick()
 
 void WorkersPage::WorkerBage_btnClick()
 {
-    Msg::info(QStringLiteral("Печать бейджа"),
-              QStringLiteral("Печать бейджа пока недоступна: шаблоны документов ещё не подключены к программе."));
+    if (WorkerChanger->isEmpty()) { return; }
+    // The card as it shows now (an edit not yet saved included); the photo box
+    // holds the placeholder when the worker has no photo.
+    runGuarded([this] {
+        const QString file = Documents::printBadge(DM->PRGDIR, Card->UchNum->text(), Card->WorkerFIO_Edt->text(),
+                                                   Card->WorkerFoto_img->image().toImage());
+        emit DM->statusMessage(QStringLiteral("Сохранен файл: ") + QDir::toNativeSeparators(file));
+    });
 }
 
 void WorkersPage::WorkerDogPrint_btnClick()
 {
-    Msg::info(QStringLiteral("Печать договора"),
-              QStringLiteral("Печать договора пока недоступна: шаблоны документов ещё не подключены к программе."));
+    if (WorkerChanger->isEmpty()) { return; }
+    runGuarded([this] {
+        Documents::ContractFields f;
+        f.uchNum = Card->UchNum->text();
+        f.fio = Card->WorkerFIO_Edt->text();
+        f.emplDate = Card->WorkerEmplDate_Edt->text().trimmed();
+        f.passpSer = Card->WorkerPasspSer_Edt->text();
+        f.passpNum = Card->WorkerPasspNum_Edt->text();
+        f.passpDate = Card->cxDBDateEdit2->text().trimmed();
+        f.passpOrg = Card->WorkerPasspOrgan_Edt->text();
+        const QString file = Documents::printContract(DM->PRGDIR, f, QDate::currentDate().year());
+        emit DM->statusMessage(QStringLiteral("Сохранен файл: ") + QDir::toNativeSeparators(file));
+    });
 }
 
 // ---------------------------------------------------------------- scrolling

@@ -4,6 +4,7 @@
 #include "mainform.h"
 #include "messages.h"
 #include "orderspage.h"
+#include "reportspage.h"
 #include "spravpage.h"
 #include "workerspage.h"
 

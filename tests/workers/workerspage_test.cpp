@@ -608,13 +608,4 @@ TEST_F(WorkersPageTest, WheelMovesTheCardFortyPixelsAndStopsAtTheEnds)
     EXPECT_EQ(bar->value(), 0);
 }
 
-TEST_F(WorkersPageTest, PrintButtonsSayTheTemplatesAreNotAvailable)
-{
-    openPage();
-    page->WorkerBage_btn->click();
-    page->WorkerDogPrint_btn->click();
-    EXPECT_TRUE(Boxes::shown(QStringLiteral("Печать бейджа|")));
-    EXPECT_TRUE(Boxes::shown(QStringLiteral("Печать договора|")));
-}
-
 }   // namespace
