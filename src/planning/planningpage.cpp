@@ -11,9 +11,11 @@
 #include "tdm.h"
 #include "widgethelpers.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -372,6 +374,17 @@ bool PlanningPage::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             runGuarded([this] { Plan_WorkerSelect_CBSelect(); });
+            return true;
+        }
+    }
+    if (Plan_WorkerSelect_CB && watched == Plan_WorkerSelect_CB->view() && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        const bool editing = k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left
+                             || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home || k->key() == Qt::Key_End;
+        const bool typing =
+            !k->text().isEmpty() && k->text().at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (editing || typing) {
+            QCoreApplication::sendEvent(Plan_WorkerSelect_CB->lineEdit(), event);
             return true;
         }
     }

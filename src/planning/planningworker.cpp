@@ -14,6 +14,7 @@
 #include "workerselect_form.h"
 #include "workerspecs_grids.h"
 
+#include <QAbstractItemView>
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,6 +153,9 @@ QWidget *PlanningPage::buildWorkerSide()
     });
     // Enter loads the selected item once (the combo's own handling is not wanted).
     Plan_WorkerSelect_CB->lineEdit()->installEventFilter(this);
+    // The list that drops down while the user types takes the keyboard:
+    // what he goes on typing is passed back to the text.
+    Plan_WorkerSelect_CB->view()->installEventFilter(this);
     Plan_WorkerLeft_Btn = new QToolButton(side);
     Plan_WorkerLeft_Btn->setObjectName(QStringLiteral("Plan_WorkerLeft_Btn"));
     Plan_WorkerLeft_Btn->setArrowType(Qt::LeftArrow);

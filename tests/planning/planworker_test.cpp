@@ -70,6 +70,32 @@ TEST_F(PlanningTab, TypingFindsWorkersByNumberAtOnceAndBySurnameFromTheThirdLett
     EXPECT_EQ(cb->count(), 0);
 }
 
+// Once the list drops down it has the keyboard: what the user goes on typing
+// still goes into the text and narrows the list.
+TEST_F(PlanningTab, TypingOnWhileTheListIsOpenGoesOnNarrowingIt)
+{
+    agency.worker(QStringLiteral("Петров Пётр Петрович"));
+    const qint64 petrova = agency.worker(QStringLiteral("Петрова Анна Ивановна"));
+    showPage();
+    QComboBox *cb = page->Plan_WorkerSelect_CB;
+    cb->lineEdit()->setFocus();
+    UiFlow::type(cb->lineEdit(), QStringLiteral("пет"));
+    ASSERT_EQ(cb->count(), 2);
+    for (const QChar c : QStringLiteral("рова")) {
+        // The key goes where the keyboard is: the open list.
+        ASSERT_TRUE(cb->view()->isVisible());
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(cb->view(), &press);
+    }
+    EXPECT_EQ(cb->currentText(), QStringLiteral("петрова"));
+    EXPECT_EQ(items(cb), QStringList{QStringLiteral("Петрова А.И.(№%1)").arg(uchNum(petrova))});
+    ASSERT_TRUE(cb->view()->isVisible());
+    QTest::keyClick(cb->view(), Qt::Key_Backspace);
+    EXPECT_EQ(cb->currentText(), QStringLiteral("петров"));
+    EXPECT_EQ(cb->count(), 2);
+    cb->hidePopup();
+}
+
 TEST_F(PlanningTab, ADropDownOpenedEmptyListsEveryWorkerNotDismissed)
 {
     agency.worker(QStringLiteral("Петров Пётр Петрович"));
