@@ -218,8 +218,10 @@ QWidget *PlanningPage::buildPointSide()
     buildPointJobs(jobsBox);
     v->addWidget(jobsBox, 2);
 
-    // The print forms of the current point's order.
-    PrintForms_Menu = new QMenu(QStringLiteral("Печатные формы"), this);
+    // The right-click menu of the points: the print forms of the current point's order.
+    Plan_Points_PUM = new QMenu(this);
+    Plan_Points_PUM->setObjectName(QStringLiteral("Plan_Points_PUM"));
+    PrintForms_Menu = Plan_Points_PUM->addMenu(QStringLiteral("Печатные формы"));
     PrintForms_Menu->setObjectName(QStringLiteral("PrintForms_Menu"));
     PrintForms_Menu->addAction(QStringLiteral("Паспортные данные"), this, [this] { runGuarded([this] { printPassports(); }); });
     PrintForms_Menu->addAction(QStringLiteral("Бланк планирования"), this, [this] { runGuarded([this] { printPlanBlank(); }); });
@@ -343,7 +345,7 @@ QString PlanningPage::fieldAt(DataGrid *grid, const QModelIndex &viewIndex) cons
 bool PlanningPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (Plan_OrdPoints_View && watched == Plan_OrdPoints_View->view()->viewport() && event->type() == QEvent::ContextMenu) {
-        PrintForms_Menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        Plan_Points_PUM->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
         return true;
     }
     if (Plan_PointJobs_View && watched == Plan_PointJobs_View->view()->viewport()

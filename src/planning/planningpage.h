@@ -105,7 +105,8 @@ public:
     DataGrid *Plan_OrdPoints_View = nullptr, *Plan_PointJobs_View = nullptr;
     Changer *Plan_OrdPoint_Changer = nullptr;
     QLabel *Plan_Needed_Lbl = nullptr, *Plan_Planed_Lbl = nullptr;
-    QMenu *PrintForms_Menu = nullptr;
+    QMenu *Plan_Points_PUM = nullptr;   // the points' right-click menu
+    QMenu *PrintForms_Menu = nullptr;   // its one submenu
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

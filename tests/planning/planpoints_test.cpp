@@ -363,6 +363,8 @@ TEST_F(PlanningTab, ADoubleClickOnABookedNameLoadsThatWorkerAndTheMenuOffersTheP
     QStringList menu;
     for (QAction *a : page->PrintForms_Menu->actions()) { menu << a->text(); }
     EXPECT_EQ(page->PrintForms_Menu->title(), QStringLiteral("Печатные формы"));
+    ASSERT_EQ(page->Plan_Points_PUM->actions().size(), 1) << "one submenu";
+    EXPECT_EQ(page->Plan_Points_PUM->actions().at(0)->menu(), page->PrintForms_Menu);
     EXPECT_EQ(menu, (QStringList{QStringLiteral("Паспортные данные"), QStringLiteral("Бланк планирования")}));
     page->PrintForms_Menu->actions().at(0)->trigger();
     EXPECT_EQ(Boxes::count(QStringLiteral("Печатные формы|")), 1) << Boxes::all().toStdString();
