@@ -129,7 +129,9 @@ ReportsPage::ReportsPage(QWidget *parent) : QWidget(parent)
     lay->addLayout(right);
     lay->addStretch(1);
 
-    const auto guarded = [this](void (ReportsPage::*handler)()) { return [this, handler] { runGuarded([=, this] { (this->*handler)(); }); }; };
+    const auto guarded = [this](void (ReportsPage::*handler)()) {
+        return [this, handler] { runGuarded([=, this] { (this->*handler)(); }); };
+    };
     connect(Per_Refr_Btn, &QToolButton::clicked, this, guarded(&ReportsPage::Per_Refr_BtnClick));
     connect(Rep_CheckAll_btn, &QPushButton::clicked, this, guarded(&ReportsPage::Rep_CheckAll_btnClick));
     connect(Rep_UnCheckAll_btn, &QPushButton::clicked, this, guarded(&ReportsPage::Rep_UnCheckAll_btnClick));
@@ -241,14 +243,13 @@ void ReportsPage::payroll(PayrollKind kind)
     const QStringList review = payrollReview(workers);
     if (!review.isEmpty()) {
         QStringList shown = review.mid(0, ReviewLines);
-        if (review.size() > ReviewLines) {
-            shown << QStringLiteral("… и ещё %1").arg(review.size() - ReviewLines);
-        }
+        if (review.size() > ReviewLines) { shown << QStringLiteral("… и ещё %1").arg(review.size() - ReviewLines); }
         Msg::warning(QStringLiteral("Проверьте перед отметкой о выплатах"),
                      QStringLiteral("Среди работ отчета есть сомнительные:\n") + shown.join(QLatin1Char('\n')));
     }
     if (Msg::show(this, Msg::Icon::Question, QStringLiteral("Подтвердите изменения"), QString::fromUtf8(MarkQuestion),
-                  Msg::Buttons::YesNo) != Msg::Yes) {
+                  Msg::Buttons::YesNo)
+        != Msg::Yes) {
         return;
     }
     const PayrollMarking marking = payrollMarking(workers);
@@ -268,29 +269,27 @@ void ReportsPage::Rep_NetZP_btnClick() { payroll(PayrollKind::Unpaid); }
 
 void ReportsPage::Rep_Details_BtnClick()
 {
-    const ReportProgress prog = progress();
-    prog.setDone(0);
-    const ReportClients list = clients();
-    if (list.isEmpty()) { return; }
-    BusyCursor busy;
-    const SheetPlan plan = detailSheet(*DM, period(), list, prog);
-    if (plan.isEmpty()) {
-        busy.release();
-        Msg::plain(QString::fromUtf8(NoData));
-    } else {
-        finish(plan);
-    }
-    prog.setDone(0);
+    clientByClient([](const ReportPeriod &p, const ReportClients &list, const ReportProgress &prog) {
+        return detailSheet(*DM, p, list, prog);
+    });
 }
 
 void ReportsPage::RzBitBtn2Click()
+{
+    clientByClient([](const ReportPeriod &p, const ReportClients &list, const ReportProgress &prog) {
+        return svodnSheet(*DM, p, list, prog);
+    });
+}
+
+void ReportsPage::clientByClient(
+    const std::function<SheetPlan(const ReportPeriod &, const ReportClients &, const ReportProgress &)> &build)
 {
     const ReportProgress prog = progress();
     prog.setDone(0);
     const ReportClients list = clients();
     if (list.isEmpty()) { return; }
     BusyCursor busy;
-    const SheetPlan plan = svodnSheet(*DM, period(), list, prog);
+    const SheetPlan plan = build(period(), list, prog);
     if (plan.isEmpty()) {
         busy.release();
         Msg::plain(QString::fromUtf8(NoData));

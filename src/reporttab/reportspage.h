@@ -3,6 +3,7 @@
 #include "reportinput.h"
 
 #include <QWidget>
+#include <functional>
 
 class QDateEdit;
 class QLabel;
@@ -53,6 +54,9 @@ public:
 private:
     void payroll(PayrollKind kind);
     void finish(const SheetPlan &plan);
+    // The detail report and the payment summary: the checked clients one by one.
+    void
+    clientByClient(const std::function<SheetPlan(const ReportPeriod &, const ReportClients &, const ReportProgress &)> &build);
     ReportProgress progress();
     void setChecked(bool checked);
 
