@@ -1,11 +1,19 @@
 // The order's print forms, read back by openpyxl.
+#include "boxes.h"
 #include "dbtest.h"
+#include "mainform.h"
 #include "officefolder.h"
+#include "planningpage.h"
 #include "printforms.h"
+#include "uiflow.h"
 
+#include <QAction>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 namespace {
 
@@ -132,4 +140,32 @@ TEST_F(PrintFormsTest, AnOrderWithoutJobs)
     EXPECT_EQ(text(pbook, QStringLiteral("B2")), QString());
     EXPECT_EQ(pbook.value(QLatin1String("sheets")).toArray().first().toString(), QStringLiteral("Паспорта. Заказ № 12345678"));
     EXPECT_EQ(folder->temps().size(), 2);
+}
+
+// In the running program the planning tab's right-click menu writes the forms
+// of the order of the point under the cursor.
+TEST_F(PrintFormsTest, ThePlanningMenuWritesTheFormsOfThePointsOrder)
+{
+    db.signInAs(QStringLiteral("director"), Roles::Director);
+    const qint64 c = agency.client(QStringLiteral("ООО «Вега»"));
+    const qint64 s = agency.spec(QStringLiteral("Грузчик"));
+    const qint64 o = agency.order(c, QDate::currentDate().addDays(2));
+    const qint64 p = agency.point(o, s, QTime(9, 0), QTime(18, 0));
+    agency.job(p, agency.worker(QStringLiteral("Петров Петр Петрович")), {.start = QTime(9, 0)});
+    TMF mf;
+    mf.FormCreate();
+    ASSERT_TRUE(UiFlow::activate(&mf));
+    mf.MainPageControl->setCurrentWidget(mf.PlanTab);
+    ASSERT_EQ(DM->Plan_CurrentPointId(), p);
+
+    const QList<QAction *> items = mf.PlanTab->PrintForms_Menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    items.at(1)->trigger();   // "Бланк планирования"
+    ASSERT_EQ(folder->opened.size(), 1) << Boxes::all().toStdString();
+    EXPECT_TRUE(QFileInfo(folder->opened.at(0)).fileName().startsWith(QStringLiteral("Бланк планирования. Заказ № %1 ").arg(o)));
+    const QJsonObject blank = readBack(folder->opened.at(0));
+    EXPECT_EQ(text(blank, QStringLiteral("C10")), QStringLiteral("Петров П.П."));
+    items.at(0)->trigger();   // "Паспортные данные"
+    ASSERT_EQ(folder->opened.size(), 2) << Boxes::all().toStdString();
+    EXPECT_TRUE(QFileInfo(folder->opened.at(1)).fileName().startsWith(QStringLiteral("Паспортные данные. Заказ № %1 ").arg(o)));
 }
