@@ -1,5 +1,6 @@
 // Database timings: creating a database, generating a large data set, and
 // reading the worker register of a big agency.
+#include "benchmain.h"
 #include "bulkdata.h"
 #include "dbfile.h"
 #include "firebirdenv.h"
@@ -154,14 +155,6 @@ BENCHMARK(BM_WorkerRegister)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString engineProblem;
-    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
-        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) { return 1; }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!prepareBenchEngine()) { return 1; }
+    return runBenchmarks(argc, argv);
 }

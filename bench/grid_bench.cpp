@@ -1,5 +1,6 @@
 // Grid timings over a list of 100,000 rows: opening, scrolling to the end,
 // filtering and painting a screen of rows.
+#include "benchmain.h"
 #include "datagrid.h"
 #include "firebirdenv.h"
 #include "tdm.h"
@@ -124,13 +125,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
     QApplication app(argc, argv);
-    QString engineProblem;
-    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
-        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!prepareBenchEngine()) { return 1; }
+    return runBenchmarks(argc, argv);
 }

@@ -15,6 +15,7 @@
 //    specialties and comments, his (at most 1,000) jobs read to the end and
 //    his unpaid sum;
 //  - finding workers in the worker combo by name, by number and all of them.
+#include "benchmain.h"
 #include "fbclient.h"
 #include "firebirdenv.h"
 #include "scalesql.h"
@@ -219,15 +220,8 @@ BENCHMARK(BM_PlanWorkerFind)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Unit(benc
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString engineProblem;
-    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
-        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) { return 1; }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!prepareBenchEngine()) { return 1; }
+    const int rc = runBenchmarks(argc, argv);
     Planning::release();
-    return 0;
+    return rc;
 }

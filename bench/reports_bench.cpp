@@ -16,6 +16,7 @@
 //  - Detail/200: the client detail of 200 clients for November 2026.
 //  - Summary/2000: the payment summary of 2,000 list items (the database's
 //    clients, the list walked again until 2,000) for the year 2026.
+#include "benchmain.h"
 #include "detailreport.h"
 #include "firebirdenv.h"
 #include "office.h"
@@ -179,13 +180,14 @@ void writeWithLibxlsxwriter(const QString &file, const QList<PayrollWorker> &wor
     x.format_set_font_color(red, LXW_COLOR_RED);
     lxw_format *left = x.workbook_add_format(wb);
     x.format_set_align(left, LXW_ALIGN_LEFT);
-    x.worksheet_write_string(ws, 1, 0,
-                             (t.titleStart + November.fromText() + QStringLiteral(" по ") + November.toText()).toUtf8().constData(),
-                             nullptr);
+    x.worksheet_write_string(
+        ws, 1, 0, (t.titleStart + November.fromText() + QStringLiteral(" по ") + November.toText()).toUtf8().constData(),
+        nullptr);
     for (lxw_col_t c = 0; c < 10; ++c) { x.worksheet_write_blank(ws, 3, c, cell); }
     lxw_row_t r = 4;
     for (const PayrollWorker &w : workers) {
-        const QString texts[9] = {w.uchNum, w.fio, w.passport, w.passpOrgan, w.passpDate, w.phone, w.bankName, w.bankBill, w.bankCard};
+        const QString texts[9] = {w.uchNum, w.fio,      w.passport, w.passpOrgan, w.passpDate,
+                                  w.phone,  w.bankName, w.bankBill, w.bankCard};
         for (lxw_col_t c = 0; c < 9; ++c) { x.worksheet_write_string(ws, r, c, texts[c].toUtf8().constData(), cell); }
         x.worksheet_write_number(ws, r, 9, static_cast<double>(w.total.raw()) / Money::Scale, w.total < Money() ? red : cell);
         ++r;
@@ -269,10 +271,14 @@ void BM_Detail200Parts(benchmark::State &state)
     if (state.range(0) >= 2) {
         const auto drop = [&](const SheetStep &st) {
             switch (state.range(0)) {
-            case 2: return st.kind == SheetStep::Merge;
-            case 3: return st.kind == SheetStep::RoundBorder;
-            case 4: return st.kind == SheetStep::Bold || st.kind == SheetStep::RowBold || st.kind == SheetStep::FontSize;
-            default: return st.kind == SheetStep::AlignCenter || st.kind == SheetStep::VCenter || st.kind == SheetStep::Wrap;
+            case 2:
+                return st.kind == SheetStep::Merge;
+            case 3:
+                return st.kind == SheetStep::RoundBorder;
+            case 4:
+                return st.kind == SheetStep::Bold || st.kind == SheetStep::RowBold || st.kind == SheetStep::FontSize;
+            default:
+                return st.kind == SheetStep::AlignCenter || st.kind == SheetStep::VCenter || st.kind == SheetStep::Wrap;
             }
         };
         once.steps.erase(std::remove_if(once.steps.begin(), once.steps.end(), drop), once.steps.end());
@@ -359,14 +365,6 @@ BENCHMARK(BM_DetailQueries)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString engineProblem;
-    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
-        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) { return 1; }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!prepareBenchEngine()) { return 1; }
+    return runBenchmarks(argc, argv);
 }

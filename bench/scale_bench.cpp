@@ -10,6 +10,7 @@
 // figures of a database with stale index statistics come from a file made
 // with `generate ... --no-statistics` (the same data when the seed is the
 // same); `kvelar-admin statistics FILE` makes them fresh.
+#include "benchmain.h"
 #include "fbclient.h"
 #include "firebirdenv.h"
 #include "indexstats.h"
@@ -331,15 +332,8 @@ BENCHMARK(BM_SelectionClientFilter)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString engineProblem;
-    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
-        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) { return 1; }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!prepareBenchEngine()) { return 1; }
+    const int rc = runBenchmarks(argc, argv);
     g_bigDb.reset();
-    return 0;
+    return rc;
 }

@@ -17,6 +17,7 @@
 // the list to its end first). Times are wall-clock, from the action to the
 // window painted; counters in megabytes are the process's resident memory.
 #include "application.h"
+#include "benchmain.h"
 #include "datagrid.h"
 #include "firebirdenv.h"
 #include "mainform.h"
@@ -520,16 +521,8 @@ BENCHMARK(BM_OrdersSaveJob)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
-    QString engineProblem;
-    if (!FirebirdEnv::prepare(QStringLiteral(BRANTEL_BIN_DIR), engineProblem)) {
-        std::fprintf(stderr, "%s\n", engineProblem.toLocal8Bit().constData());
-        return 1;
-    }
+    if (!prepareBenchEngine()) { return 1; }
     BrantelApplication app(argc, argv);
     Msg::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) { return 1; }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }
