@@ -47,14 +47,17 @@ QString countText(const QVariant &v)
     return v.toString();
 }
 
-QLabel *countLabel(QWidget *parent, const char *name, const QString &color)
+enum class CountKind { Sum, People };
+
+QLabel *countLabel(QWidget *parent, const char *name, const QString &color, CountKind kind = CountKind::Sum)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(color));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Room for a sum, so that the captions do not move as the figures change.
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("000 000,00")));
+    // Room for the figure, so that the captions do not move as it changes.
+    l->setMinimumWidth(
+        l->fontMetrics().horizontalAdvance(kind == CountKind::People ? QStringLiteral("0000") : QStringLiteral("000 000,00")));
     return l;
 }
 
@@ -287,10 +290,8 @@ QWidget *OrdersPage::buildNeededBar()
     connect(Men_Tarifs_btn, &QPushButton::clicked, this, [this] { Men_Tarifs_btnClick(); });
     row->addWidget(Men_Tarifs_btn);
     row->addSpacing(16);
-    Needed_lbl = countLabel(w, "Needed_lbl", QStringLiteral("#804040"));
-    Needed_lbl->setMinimumWidth(Needed_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
-    Planned_lbl = countLabel(w, "Planned_lbl", QStringLiteral("#008040"));
-    Planned_lbl->setMinimumWidth(Planned_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
+    Needed_lbl = countLabel(w, "Needed_lbl", QStringLiteral("#804040"), CountKind::People);
+    Planned_lbl = countLabel(w, "Planned_lbl", QStringLiteral("#008040"), CountKind::People);
     addCount(row, w, QStringLiteral("Требуется на заказ:  "), Needed_lbl, QStringLiteral("#804040"));
     row->addSpacing(16);
     addCount(row, w, QStringLiteral("Набрано на заказ:  "), Planned_lbl, QStringLiteral("#008040"));
@@ -303,8 +304,7 @@ QWidget *OrdersPage::buildBillingBar()
     auto *w = new QWidget(this);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
-    RepMans_lbl = countLabel(w, "RepMans_lbl", QStringLiteral("#004080"));
-    RepMans_lbl->setMinimumWidth(RepMans_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
+    RepMans_lbl = countLabel(w, "RepMans_lbl", QStringLiteral("#004080"), CountKind::People);
     RepHours_lbl = countLabel(w, "RepHours_lbl", QStringLiteral("#004040"));
     RepSumm_lbl = countLabel(w, "RepSumm_lbl", QStringLiteral("#004080"));
     addCount(row, w, QStringLiteral("Всего человек:"), RepMans_lbl, QStringLiteral("#004080"));
@@ -328,8 +328,7 @@ QWidget *OrdersPage::buildJobsTotals()
     auto *w = new QWidget(this);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(4, 0, 4, 0);
-    JobsMans_lbl = countLabel(w, "JobsMans_lbl", QStringLiteral("#004040"));
-    JobsMans_lbl->setMinimumWidth(JobsMans_lbl->fontMetrics().horizontalAdvance(QStringLiteral("0000")));   // a count of people
+    JobsMans_lbl = countLabel(w, "JobsMans_lbl", QStringLiteral("#004040"), CountKind::People);
     JobsHours_lbl = countLabel(w, "JobsHours_lbl", QStringLiteral("#004040"));
     JobsSumm_lbl = countLabel(w, "JobsSumm_lbl", QStringLiteral("#703C10"));
     addCount(row, w, QStringLiteral("Набрано человек на заказ:  "), JobsMans_lbl, QStringLiteral("#004040"));
